@@ -34,6 +34,14 @@ public:
     static Renderer* current();
     static void setCurrent(Renderer* renderer);
 
+    // Starts a frame: clears the whole framebuffer (fbWidth x fbHeight pixels) to the
+    // clear colour (the letterbox bars), then maps designRect onto viewportPixels
+    // (x, y, w, h in framebuffer pixels, origin bottom-left).
+    virtual void beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixels,
+                            const Rect& designRect, Color4B clear) = 0;
+    // Flushes and finishes the frame (statistics become drawCallsLastFrame()).
+    virtual void endFrame() = 0;
+
     // texture == nullptr draws an untextured (solid colour) quad.
     virtual void drawQuads(const Texture2D* texture, const Quad* quads, int count,
                            BlendMode blend = BlendMode::Alpha) = 0;
