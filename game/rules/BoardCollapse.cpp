@@ -1,0 +1,122 @@
+// Collapse: tiles fall into the gaps below them, then empty columns close to the left.
+// Distances are computed and committed on the board state before anything is animated.
+#include "rules/Board.h"
+
+namespace rules {
+
+namespace {
+
+void markMove(TileState* tile, int distance) {
+    tile->moveDistance = distance;
+    tile->moveMarked = true;
+    tile->hasMove = true;
+}
+
+void unmark(TileState* tile) {
+    tile->moveMarked = false;
+    tile->hasMove = false;
+    tile->moveDistance = 0;
+}
+
+}  // namespace
+
+void Board::calcuMoveDisToDown() {
+    for (int r = 1; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            TileState* tile = tileAt(r, c);
+            if (!tile || tile->moveMarked) continue;
+            int gaps = 0;
+            for (int below = r - 1; below >= 0; --below) gaps += grid_[below][c] == kEmpty;
+            if (gaps == 0) continue;
+            markMove(tile, gaps);
+            // The tiles standing directly on this one fall just as far.
+            for (int above = r + 1; above < kRows; ++above) {
+                TileState* stacked = tileAt(above, c);
+                if (!stacked) break;
+                markMove(stacked, gaps);
+            }
+        }
+}
+
+void Board::commitMove(TileState* tile, int newRow, int newColumn) {
+    tile->moveMarked = false;
+    tile->hasMove = false;
+    const int oldRow = tile->row;
+    const int oldColumn = tile->column;
+    tile->setRowCol(newRow, newColumn);
+    grid_[oldRow][oldColumn] = kEmpty;
+    grid_[newRow][newColumn] = tile->type;
+    tiles_[oldRow][oldColumn] = nullptr;
+    tiles_[newRow][newColumn] = tile;
+    tile->moveDistance = 0;
+}
+
+void Board::callFuncMoveOver(TileState* tile) {
+    if (!holds(tile) || !tile->hasMove) return;
+    const int newRow = tile->row - tile->moveDistance;
+    // Never onto another tile or off the board, whatever the marks say.
+    if (!isInside(newRow, tile->column) || (newRow != tile->row && grid_[newRow][tile->column] != kEmpty))
+        unmark(tile);
+    else
+        commitMove(tile, newRow, tile->column);
+}
+
+void Board::updateMapToDown() {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) callFuncMoveOver(tileAt(r, c));
+}
+
+void Board::calcuMoveDisToLeft() {
+    // After the falls a column is empty exactly when its bottom cell is.
+    for (int c = 1; c < kColumns; ++c) {
+        TileState* bottom = tileAt(0, c);
+        if (!bottom || bottom->moveMarked) continue;
+        int gaps = 0;
+        for (int left = c - 1; left >= 0; --left) gaps += grid_[0][left] == kEmpty;
+        if (gaps == 0) continue;
+        markMove(bottom, gaps);
+        for (int above = 1; above < kRows; ++above) {
+            TileState* stacked = tileAt(above, c);
+            if (!stacked) break;
+            markMove(stacked, gaps);
+        }
+    }
+}
+
+void Board::callFuncMoveOverOfLeft(TileState* tile) {
+    if (!holds(tile) || !tile->hasMove) return;
+    const int newColumn = tile->column - tile->moveDistance;
+    if (!isInside(tile->row, newColumn) || (newColumn != tile->column && grid_[tile->row][newColumn] != kEmpty))
+        unmark(tile);
+    else
+        commitMove(tile, tile->row, newColumn);
+}
+
+void Board::updateMapToLeft() {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) callFuncMoveOverOfLeft(tileAt(r, c));
+}
+
+std::vector<TileMove> Board::moveDownAndLeft() {
+    std::vector<TileMove> moves;
+    moves.reserve(kCellCount);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            TileState* tile = tileAt(r, c);
+            if (!tile) continue;
+            moves.push_back({tile, {tile->drawnRow, tile->drawnColumn}, {tile->row, tile->column}});
+            tile->drawnRow = tile->row;
+            tile->drawnColumn = tile->column;
+        }
+    return moves;
+}
+
+std::vector<TileMove> Board::collapse() {
+    calcuMoveDisToDown();
+    updateMapToDown();
+    calcuMoveDisToLeft();
+    updateMapToLeft();
+    return moveDownAndLeft();
+}
+
+}  // namespace rules
