@@ -1,0 +1,38 @@
+#pragma once
+// The player's progress record: sound switch, saved-board flag, best score, the
+// level and scores of a saved board, coins and the two tools' stock. Screens change
+// the fields directly and then call Save(). Each field has its own key in the store.
+
+class GameData {
+public:
+    static bool Create();
+    static GameData* share();
+    static void Destroy();
+
+    bool Load();
+    // Writes all ten fields as one batch: a save cut short keeps the old record.
+    void Save();
+
+    // The board of an interrupted level: 100 cells, row after row.
+    void SetMapData(int* cells);
+    // Restores the saved board; without one of exactly 100 cells it only clears have_map.
+    void GetMapData(int* cells);
+
+    // The twelve-entry icon assignment of the tile colours.
+    void SaveIcon(int* icons);
+    void LoadIcon(int* icons);
+
+    static constexpr int kMapCells = 100;
+    static constexpr int kIconCount = 12;
+
+    bool sfx_switch = true;
+    bool is_first = true;
+    bool have_map = false;
+    int high_score = 0;
+    int curr_map = 0;
+    int last_score = 0;
+    int level_score = 0;
+    int coins = 10;
+    int item_01 = 3;
+    int item_02 = 3;
+};
