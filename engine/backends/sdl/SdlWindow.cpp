@@ -1,0 +1,164 @@
+#include "engine/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::string& errorText() {
+    static std::string text;
+    return text;
+}
+
+void setError(const std::string& what) {
+    const char* sdl = SDL_GetError();
+    errorText() = (sdl && *sdl) ? what + ": " + sdl : what;
+}
+
+// The largest size of the given aspect inside 90% of the usable screen.
+void fitToScreen(float designW, float designH, int& w, int& h) {
+    SDL_Rect usable{0, 0, 1280, 1024};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        SDL_GetDisplayBounds(0, &usable);
+    const float maxW = usable.w * 0.9f, maxH = usable.h * 0.9f;
+    const float scale = std::min(maxW / designW, maxH / designH);
+    w = std::max(1, static_cast<int>(designW * scale));
+    h = std::max(1, static_cast<int>(designH * scale));
+}
+}  // namespace
+
+const std::string& SdlWindow::lastError() { return errorText(); }
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float designWidth, float designHeight) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        setError("no display");
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> win(new SdlWindow());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+
+    int w = 0, h = 0;
+    fitToScreen(designWidth, designHeight, w, h);
+    win->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win->window_) {
+        setError("cannot open a window");
+        return nullptr;
+    }
+    win->glContext_ = SDL_GL_CreateContext(win->window_);
+    if (!win->glContext_) {
+        setError("no OpenGL ES 2.0 context");
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(win->window_, win->glContext_);
+    win->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+    win->refreshSize();
+    return win;
+}
+
+SdlWindow::~SdlWindow() {
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::refreshSize() {
+    SDL_GL_GetDrawableSize(window_, &fbWidth_, &fbHeight_);
+    SDL_GetWindowSize(window_, &winWidth_, &winHeight_);
+}
+
+void SdlWindow::swapBuffers() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::pointer(WindowEvent::Type type, int windowX, int windowY, std::vector<WindowEvent>& out) const {
+    // Window points to framebuffer pixels (they differ on high-density screens).
+    WindowEvent e{type};
+    e.x = winWidth_ > 0 ? windowX * static_cast<float>(fbWidth_) / winWidth_ : windowX;
+    e.y = winHeight_ > 0 ? windowY * static_cast<float>(fbHeight_) / winHeight_ : windowY;
+    out.push_back(e);
+}
+
+void SdlWindow::pollEvents(std::vector<WindowEvent>& out, int timeoutMs) {
+    SDL_Event ev;
+    bool have = timeoutMs > 0 ? SDL_WaitEventTimeout(&ev, timeoutMs) != 0 : SDL_PollEvent(&ev) != 0;
+    while (have) {
+        translate(&ev, out);
+        have = SDL_PollEvent(&ev) != 0;
+    }
+}
+
+void SdlWindow::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
+    const SDL_Event& ev = *static_cast<const SDL_Event*>(sdlEvent);
+    switch (ev.type) {
+    case SDL_QUIT:
+        out.push_back(WindowEvent{WindowEvent::Type::Quit});
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (ev.button.button == SDL_BUTTON_LEFT && !pointerDown_) {
+            pointerDown_ = true;
+            pointer(WindowEvent::Type::PointerDown, ev.button.x, ev.button.y, out);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (pointerDown_) pointer(WindowEvent::Type::PointerMove, ev.motion.x, ev.motion.y, out);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (ev.button.button == SDL_BUTTON_LEFT && pointerDown_) {
+            pointerDown_ = false;
+            pointer(WindowEvent::Type::PointerUp, ev.button.x, ev.button.y, out);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
+                               ev.key.keysym.sym == SDLK_AC_BACK))
+            out.push_back(WindowEvent{WindowEvent::Type::Back});
+        break;
+    case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            refreshSize();
+            WindowEvent e{WindowEvent::Type::Resized};
+            e.width = fbWidth_;
+            e.height = fbHeight_;
+            out.push_back(e);
+            break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (!background_) {
+                background_ = true;
+                // A drag cut short by leaving the window must not stay pressed.
+                if (pointerDown_) {
+                    pointerDown_ = false;
+                    int x = 0, y = 0;
+                    SDL_GetMouseState(&x, &y);
+                    pointer(WindowEvent::Type::PointerUp, x, y, out);
+                }
+                out.push_back(WindowEvent{WindowEvent::Type::Background});
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (background_) {
+                background_ = false;
+                out.push_back(WindowEvent{WindowEvent::Type::Foreground});
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL ES 2.0 context, sized at a given aspect ratio
+// to fit the screen, resizable. Input arrives as plain WindowEvents so the host decides
+// what a click or a key means for the director. Positions are framebuffer pixels with
+// the origin at the top left (what the director's frame coordinates use).
+//
+// Lives in engine_sdl.
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowEvent {
+    enum class Type { PointerDown, PointerMove, PointerUp, Back, Background, Foreground, Resized, Quit };
+    Type type;
+    float x = 0, y = 0;        // pointer events: framebuffer pixels, origin top-left
+    int width = 0, height = 0; // Resized: the new framebuffer size in pixels
+};
+
+class SdlWindow {
+public:
+    // Opens a window of aspect designWidth:designHeight, as large as fits in 90% of the
+    // usable screen. nullptr when there is no display or no ES 2 context (see lastError()).
+    static std::unique_ptr<SdlWindow> open(const std::string& title, float designWidth, float designHeight);
+    static const std::string& lastError();
+    ~SdlWindow();
+
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Drains pending events into out (appending). Waits up to timeoutMs for the first one
+    // (0 = do not wait), which lets a backgrounded game sleep instead of spinning.
+    void pollEvents(std::vector<WindowEvent>& out, int timeoutMs = 0);
+    void swapBuffers();
+
+    int framebufferWidth() const { return fbWidth_; }
+    int framebufferHeight() const { return fbHeight_; }
+    bool inBackground() const { return background_; }
+    bool vsync() const { return vsync_; }
+
+private:
+    SdlWindow() = default;
+    void translate(const void* sdlEvent, std::vector<WindowEvent>& out);
+    void refreshSize();
+    void pointer(WindowEvent::Type type, int windowX, int windowY, std::vector<WindowEvent>& out) const;
+
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;  // SDL_GLContext
+    int fbWidth_ = 0, fbHeight_ = 0;
+    int winWidth_ = 0, winHeight_ = 0;
+    bool pointerDown_ = false;
+    bool background_ = false;
+    bool vsync_ = false;
+};
+
+}  // namespace engine
