@@ -1,5 +1,7 @@
 #include "util/xnCSVReader.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +136,10 @@ char* xnCSVReader::ReadFile(const char* path, int& size) {
     if (!file) return nullptr;
     char* bytes = nullptr;
     long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+    // A folder opens too on some systems; only a regular file has a length worth reading.
+    struct stat info {};
+    const bool regular = ::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
     // A length an int cannot hold, or one that cannot be read in full, is a failed read.
     if (length > 0 && length <= INT_MAX && std::fseek(file, 0, SEEK_SET) == 0) {
         bytes = static_cast<char*>(std::malloc(static_cast<size_t>(length)));

@@ -10,7 +10,7 @@
 
 class xnCSVReader {
 public:
-    enum XNCSV_TYPE {
+    enum XNCSV_TYPE : int {
         XNCSV_COMMA = 0,   // ","
         XNCSV_TAB = 1,     // tab
         XNCSV_MARKER = 2,  // "{@_@}"
