@@ -1,0 +1,86 @@
+#pragma once
+// The OpenGL ES 2.0 renderer behind the Renderer seam. Quads are queued into one
+// vertex buffer and drawn in as few calls as possible: a new draw call starts only
+// when the texture, the blending or the clipping changes (or the buffer is full).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Renderer.h"
+
+namespace engine {
+
+class GLRenderer : public Renderer {
+public:
+    // Needs a current ES 2 context.
+    GLRenderer();
+    ~GLRenderer() override;
+
+    void beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+                    Color4B clear) override;
+    void endFrame() override;
+    void drawQuads(const Texture2D* texture, const Quad* quads, int count,
+                   BlendMode blend = BlendMode::Alpha) override;
+    void pushScissor(const Rect& worldRect) override;
+    void popScissor() override;
+    void flush() override;
+    int drawCallsLastFrame() const override { return lastDrawCalls_; }
+
+    int drawCallsThisFrame() const { return drawCalls_; }
+    int quadsLastFrame() const { return lastQuads_; }
+
+    // Render targets: until popTarget, drawing goes into the framebuffer object fbo of
+    // pixelW x pixelH pixels, with worldRect mapped onto all of it. Scissors pushed
+    // outside do not apply inside.
+    void pushTarget(unsigned fbo, int pixelW, int pixelH, const Rect& worldRect);
+    void popTarget();
+
+    // World (design) rectangle to pixels of the current target.
+    Rect worldToPixels(const Rect& world) const;
+    const Rect& designRect() const { return target_.world; }
+
+    // After the context was lost and made anew: forget every GL name and cached state
+    // (without deleting: they belonged to the old context) and build shaders and
+    // buffers again.
+    void resetGraphicsState();
+
+private:
+    struct Program {
+        unsigned id = 0;
+        int uProj = -1;
+        int uTex = -1;
+    };
+    struct Target {
+        unsigned fbo = 0;
+        Rect pixels;  // viewport inside the framebuffer
+        Rect world;   // what it shows
+        size_t scissorBase = 0;  // scissors below this index belong to outer targets
+    };
+
+    void createGLObjects();
+    void applyTarget();
+    void applyScissor();
+    void useProgram(const Program& p);
+
+    Program textured_;
+    Program solid_;
+    unsigned vbo_ = 0;
+    unsigned ibo_ = 0;
+    unsigned boundProgram_ = 0;
+    int blendState_ = -1;
+
+    std::vector<QuadVertex> vertices_;  // pending quads, capacity kept between frames
+    const Texture2D* pendingTexture_ = nullptr;
+    BlendMode pendingBlend_ = BlendMode::Alpha;
+
+    Target target_;
+    std::vector<Target> targetStack_;
+    std::vector<Rect> scissors_;  // intersected rects, world coordinates
+
+    int drawCalls_ = 0;
+    int quads_ = 0;
+    int lastDrawCalls_ = 0;
+    int lastQuads_ = 0;
+};
+
+}  // namespace engine

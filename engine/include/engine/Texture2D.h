@@ -1,0 +1,77 @@
+#pragma once
+// A GL texture with its size and where it came from, so it can be rebuilt after the
+// graphics context is lost. RGBA8, straight alpha, linear filtering, clamped edges.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Texture2D {
+public:
+    // From a PNG found through the file-lookup service; null when it cannot be read.
+    static std::shared_ptr<Texture2D> createWithFile(const std::string& fileName);
+    // From pixels in memory; the pixels are kept so the texture survives a lost context.
+    static std::shared_ptr<Texture2D> createWithImage(const Image& image);
+    // Uninitialised storage for a render target; its rows are bottom-up (GL order).
+    static std::shared_ptr<Texture2D> createRenderTarget(int width, int height);
+
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    unsigned glName() const { return name_; }
+    int pixelsWide() const { return width_; }
+    int pixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::string& fileName() const { return fileName_; }
+    // True for render targets: texture row 0 is the bottom of the picture.
+    bool isBottomUp() const { return bottomUp_; }
+
+    // Texture coordinate of a pixel position given from the picture's top-left corner.
+    float u(float px) const { return width_ ? px / float(width_) : 0.f; }
+    float v(float pyFromTop) const {
+        if (!height_) return 0.f;
+        return bottomUp_ ? (float(height_) - pyFromTop) / float(height_) : pyFromTop / float(height_);
+    }
+
+    // Re-creates the GL object in the current context (old names are not deleted: after
+    // a context loss they mean nothing). Files are read again; false if that fails.
+    bool reload();
+    // Reloads every live texture; the count that failed.
+    static int reloadAll();
+    static int liveCount();
+
+private:
+    Texture2D();
+    bool upload(const unsigned char* rgba);
+
+    unsigned name_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    bool bottomUp_ = false;
+    std::string fileName_;
+    std::vector<uint8_t> keptPixels_;  // only for textures made from memory
+};
+
+// Textures by file name, shared by every sprite that shows them.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    // Cached by the resolved full path; null when the file cannot be loaded.
+    std::shared_ptr<Texture2D> addImage(const std::string& fileName);
+    std::shared_ptr<Texture2D> textureForKey(const std::string& fileName) const;
+    void removeTextureForKey(const std::string& fileName);
+    void removeAllTextures();
+    // Drops textures nobody but the cache holds.
+    void removeUnusedTextures();
+    size_t count() const;
+
+private:
+    std::vector<std::pair<std::string, std::shared_ptr<Texture2D>>> textures_;
+};
+
+}  // namespace engine

@@ -1,0 +1,312 @@
+#include "engine/GLRenderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/Texture2D.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxQuadsPerCall = 4096;  // 16384 vertices: indices fit 16 bits
+
+const char* kVertexShader = R"(
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_color;
+uniform vec4 u_proj;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+    v_uv = a_uv;
+    v_color = a_color;
+}
+)";
+
+const char* kTexturedFragment = R"(
+precision mediump float;
+varying vec2 v_uv;
+varying vec4 v_color;
+uniform sampler2D u_tex;
+void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
+)";
+
+const char* kSolidFragment = R"(
+precision mediump float;
+varying vec2 v_uv;
+varying vec4 v_color;
+void main() { gl_FragColor = v_color; }
+)";
+
+unsigned compile(GLenum type, const char* src) {
+    unsigned s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+unsigned link(const char* vs, const char* fs) {
+    unsigned v = compile(GL_VERTEX_SHADER, vs);
+    unsigned f = compile(GL_FRAGMENT_SHADER, fs);
+    unsigned p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    // Fixed locations so one vertex layout serves both programs.
+    glBindAttribLocation(p, 0, "a_pos");
+    glBindAttribLocation(p, 1, "a_uv");
+    glBindAttribLocation(p, 2, "a_color");
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    return p;
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.getMinX(), b.getMinX());
+    float y0 = std::max(a.getMinY(), b.getMinY());
+    float x1 = std::min(a.getMaxX(), b.getMaxX());
+    float y1 = std::min(a.getMaxY(), b.getMaxY());
+    return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+}
+}  // namespace
+
+GLRenderer::GLRenderer() {
+    vertices_.reserve(size_t(kMaxQuadsPerCall) * 4);
+    scissors_.reserve(16);
+    targetStack_.reserve(4);
+    target_.world = Rect(0, 0, 1, 1);
+    target_.pixels = Rect(0, 0, 1, 1);
+    createGLObjects();
+}
+
+GLRenderer::~GLRenderer() {
+    if (textured_.id) glDeleteProgram(textured_.id);
+    if (solid_.id) glDeleteProgram(solid_.id);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (Renderer::current() == this) Renderer::setCurrent(nullptr);
+}
+
+void GLRenderer::createGLObjects() {
+    textured_.id = link(kVertexShader, kTexturedFragment);
+    textured_.uProj = glGetUniformLocation(textured_.id, "u_proj");
+    textured_.uTex = glGetUniformLocation(textured_.id, "u_tex");
+    solid_.id = link(kVertexShader, kSolidFragment);
+    solid_.uProj = glGetUniformLocation(solid_.id, "u_proj");
+
+    std::vector<uint16_t> indices(size_t(kMaxQuadsPerCall) * 6);
+    for (int q = 0; q < kMaxQuadsPerCall; ++q) {
+        uint16_t base = uint16_t(q * 4);
+        uint16_t* i = &indices[size_t(q) * 6];
+        i[0] = base; i[1] = uint16_t(base + 1); i[2] = uint16_t(base + 2);
+        i[3] = uint16_t(base + 2); i[4] = uint16_t(base + 1); i[5] = uint16_t(base + 3);
+    }
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(kMaxQuadsPerCall) * 4 * sizeof(QuadVertex)), nullptr,
+                 GL_DYNAMIC_DRAW);
+    boundProgram_ = 0;
+    blendState_ = -1;
+}
+
+void GLRenderer::resetGraphicsState() {
+    vertices_.clear();
+    pendingTexture_ = nullptr;
+    textured_ = Program{};
+    solid_ = Program{};
+    vbo_ = ibo_ = 0;
+    targetStack_.clear();
+    scissors_.clear();
+    createGLObjects();  // the target is bound again by the next beginFrame
+}
+
+void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+                            Color4B clear) {
+    vertices_.clear();
+    pendingTexture_ = nullptr;
+    targetStack_.clear();
+    scissors_.clear();
+    drawCalls_ = 0;
+    quads_ = 0;
+    // The frame goes to whatever framebuffer the host has bound (0 for a window, an
+    // FBO for the headless context).
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    target_ = Target{};
+    target_.fbo = unsigned(bound);
+    target_.pixels = viewportPixels;
+    target_.world = designRect;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glViewport(0, 0, fbWidth, fbHeight);
+    glClearColor(clear.r / 255.f, clear.g / 255.f, clear.b / 255.f, clear.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    applyTarget();
+}
+
+void GLRenderer::endFrame() {
+    flush();
+    lastDrawCalls_ = drawCalls_;
+    lastQuads_ = quads_;
+}
+
+void GLRenderer::applyTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glViewport(GLint(target_.pixels.origin.x), GLint(target_.pixels.origin.y), GLsizei(target_.pixels.size.width),
+               GLsizei(target_.pixels.size.height));
+    applyScissor();
+}
+
+Rect GLRenderer::worldToPixels(const Rect& w) const {
+    const Rect& d = target_.world;
+    const Rect& p = target_.pixels;
+    float sx = d.size.width != 0 ? p.size.width / d.size.width : 0.f;
+    float sy = d.size.height != 0 ? p.size.height / d.size.height : 0.f;
+    return Rect(p.origin.x + (w.origin.x - d.origin.x) * sx, p.origin.y + (w.origin.y - d.origin.y) * sy,
+                w.size.width * sx, w.size.height * sy);
+}
+
+void GLRenderer::applyScissor() {
+    if (scissors_.size() <= target_.scissorBase) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    Rect px = worldToPixels(scissors_.back());
+    // Round outwards to whole pixels so an edge exactly on a pixel boundary stays put.
+    float x0 = std::floor(px.getMinX() + 0.5f), y0 = std::floor(px.getMinY() + 0.5f);
+    float x1 = std::floor(px.getMaxX() + 0.5f), y1 = std::floor(px.getMaxY() + 0.5f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(x0), GLint(y0), GLsizei(std::max(0.f, x1 - x0)), GLsizei(std::max(0.f, y1 - y0)));
+}
+
+void GLRenderer::pushScissor(const Rect& worldRect) {
+    flush();
+    Rect r = worldRect;
+    if (scissors_.size() > target_.scissorBase) r = intersect(scissors_.back(), r);
+    scissors_.push_back(r);
+    applyScissor();
+}
+
+void GLRenderer::popScissor() {
+    if (scissors_.size() <= target_.scissorBase) return;  // unbalanced pop: ignore
+    flush();
+    scissors_.pop_back();
+    applyScissor();
+}
+
+void GLRenderer::pushTarget(unsigned fbo, int pixelW, int pixelH, const Rect& worldRect) {
+    flush();
+    targetStack_.push_back(target_);
+    target_.fbo = fbo;
+    target_.pixels = Rect(0, 0, float(pixelW), float(pixelH));
+    target_.world = worldRect;
+    target_.scissorBase = scissors_.size();
+    applyTarget();
+}
+
+void GLRenderer::popTarget() {
+    if (targetStack_.empty()) return;
+    flush();
+    scissors_.resize(target_.scissorBase);
+    target_ = targetStack_.back();
+    targetStack_.pop_back();
+    applyTarget();
+}
+
+void GLRenderer::useProgram(const Program& p) {
+    if (boundProgram_ != p.id) {
+        glUseProgram(p.id);
+        boundProgram_ = p.id;
+    }
+    const Rect& d = target_.world;
+    float sx = d.size.width != 0 ? 2.f / d.size.width : 0.f;
+    float sy = d.size.height != 0 ? 2.f / d.size.height : 0.f;
+    glUniform4f(p.uProj, sx, sy, -1.f - d.origin.x * sx, -1.f - d.origin.y * sy);
+}
+
+void GLRenderer::drawQuads(const Texture2D* texture, const Quad* quads, int count, BlendMode blend) {
+    if (!quads || count <= 0) return;
+    if (!vertices_.empty() && (texture != pendingTexture_ || blend != pendingBlend_)) flush();
+    pendingTexture_ = texture;
+    pendingBlend_ = blend;
+    while (count > 0) {
+        int room = kMaxQuadsPerCall - int(vertices_.size() / 4);
+        if (room == 0) {
+            flush();
+            pendingTexture_ = texture;
+            pendingBlend_ = blend;
+            continue;
+        }
+        int n = std::min(room, count);
+        const QuadVertex* first = quads[0].v;
+        vertices_.insert(vertices_.end(), first, first + size_t(n) * 4);
+        quads += n;
+        count -= n;
+    }
+}
+
+void GLRenderer::flush() {
+    if (vertices_.empty()) return;
+    const Program& prog = pendingTexture_ ? textured_ : solid_;
+    useProgram(prog);
+    if (pendingTexture_) {
+        glActiveTexture(GL_TEXTURE0);
+        // Always bound: texture uploads elsewhere change the binding behind our back.
+        glBindTexture(GL_TEXTURE_2D, pendingTexture_->glName());
+        glUniform1i(prog.uTex, 0);
+    }
+    int blend = int(pendingBlend_);
+    if (blendState_ != blend) {
+        glEnable(GL_BLEND);
+        if (pendingBlend_ == BlendMode::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else  // straight alpha; the destination alpha stays meaningful for render targets
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        blendState_ = blend;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(QuadVertex)), vertices_.data());
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+    int quadCount = int(vertices_.size() / 4);
+    glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    quads_ += quadCount;
+    vertices_.clear();
+}
+
+// ---- the current renderer ----
+
+namespace {
+Renderer*& currentRenderer() {
+    static Renderer* r = nullptr;
+    return r;
+}
+}  // namespace
+
+Renderer* Renderer::current() { return currentRenderer(); }
+void Renderer::setCurrent(Renderer* renderer) { currentRenderer() = renderer; }
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/Texture2D.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "engine/FileUtils.h"
+
+namespace engine {
+
+namespace {
+// Every texture alive, so a lost context can bring all of them back.
+std::vector<Texture2D*>& liveTextures() {
+    static std::vector<Texture2D*> live;
+    return live;
+}
+}  // namespace
+
+Texture2D::Texture2D() { liveTextures().push_back(this); }
+
+Texture2D::~Texture2D() {
+    auto& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (name_) glDeleteTextures(1, &name_);
+}
+
+std::shared_ptr<Texture2D> Texture2D::createWithFile(const std::string& fileName) {
+    Image image;
+    if (!loadPNG(fileName, image)) return nullptr;
+    std::shared_ptr<Texture2D> tex(new Texture2D());
+    tex->fileName_ = fileName;
+    tex->width_ = image.width;
+    tex->height_ = image.height;
+    if (!tex->upload(image.rgba.data())) return nullptr;
+    return tex;
+}
+
+std::shared_ptr<Texture2D> Texture2D::createWithImage(const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != size_t(image.width) * size_t(image.height) * 4)
+        return nullptr;
+    std::shared_ptr<Texture2D> tex(new Texture2D());
+    tex->width_ = image.width;
+    tex->height_ = image.height;
+    tex->keptPixels_ = image.rgba;
+    if (!tex->upload(tex->keptPixels_.data())) return nullptr;
+    return tex;
+}
+
+std::shared_ptr<Texture2D> Texture2D::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::shared_ptr<Texture2D> tex(new Texture2D());
+    tex->width_ = width;
+    tex->height_ = height;
+    tex->bottomUp_ = true;
+    if (!tex->upload(nullptr)) return nullptr;
+    return tex;
+}
+
+bool Texture2D::upload(const unsigned char* rgba) {
+    glGenTextures(1, &name_);
+    if (!name_) return false;
+    glBindTexture(GL_TEXTURE_2D, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+bool Texture2D::reload() {
+    name_ = 0;  // the old name belonged to the lost context
+    if (!fileName_.empty()) {
+        Image image;
+        if (!loadPNG(fileName_, image) || image.width != width_ || image.height != height_) {
+            // Keep the size so layouts stay put; an empty texture draws transparent.
+            upload(nullptr);
+            return false;
+        }
+        return upload(image.rgba.data());
+    }
+    return upload(keptPixels_.empty() ? nullptr : keptPixels_.data());
+}
+
+int Texture2D::reloadAll() {
+    int failed = 0;
+    for (Texture2D* t : liveTextures())
+        if (!t->reload()) ++failed;
+    return failed;
+}
+
+int Texture2D::liveCount() { return int(liveTextures().size()); }
+
+// ---- TextureCache ----
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& fileName) {
+    if (fileName.empty()) return nullptr;
+    std::string key = FileUtils::getInstance()->fullPathForFilename(fileName);
+    for (auto& entry : textures_)
+        if (entry.first == key) return entry.second;
+    auto tex = Texture2D::createWithFile(fileName);
+    if (tex) textures_.emplace_back(key, tex);
+    return tex;
+}
+
+std::shared_ptr<Texture2D> TextureCache::textureForKey(const std::string& fileName) const {
+    std::string key = FileUtils::getInstance()->fullPathForFilename(fileName);
+    for (auto& entry : textures_)
+        if (entry.first == key) return entry.second;
+    return nullptr;
+}
+
+void TextureCache::removeTextureForKey(const std::string& fileName) {
+    std::string key = FileUtils::getInstance()->fullPathForFilename(fileName);
+    textures_.erase(std::remove_if(textures_.begin(), textures_.end(),
+                                   [&](const auto& e) { return e.first == key; }),
+                    textures_.end());
+}
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    textures_.erase(std::remove_if(textures_.begin(), textures_.end(),
+                                   [](const auto& e) { return e.second.use_count() == 1; }),
+                    textures_.end());
+}
+
+size_t TextureCache::count() const { return textures_.size(); }
+
+}  // namespace engine
