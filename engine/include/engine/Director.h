@@ -1,0 +1,148 @@
+#pragma once
+// The director runs the frame: scheduler (actions, updates, timers), scene
+// switches, drawing the running scene into Renderer::current() with the show-all
+// viewport, and the autorelease pool drain. Hosts call mainLoop(dt) once per
+// frame, deliver touches through the TouchDispatcher in design coordinates (see
+// frameToDesign) and the back key through dispatchBackKey().
+//
+// Show-all: the whole design area is shown, scaled uniformly by
+// min(frameW / designW, frameH / designH) and centred; the rest of the frame
+// stays clear colour (letterbox bars). The window size is the design size.
+//
+// Transition protocol (for Scene subclasses whose isTransition() is true):
+//  - replaceScene(transition): at the switch the director does NOT exit or clean up
+//    the outgoing scene. The transition takes it from getRunningScene() when it is
+//    created, retains it and exits it itself. The director makes the transition the
+//    running scene, calls its onEnter() and onEnterTransitionDidFinish(), and turns
+//    touch dispatch off while it runs.
+//  - The transition calls onEnter() on the incoming scene when it starts and draws
+//    both scenes itself (they are not its children).
+//  - When it is over the transition calls finishTransition(incoming). The director
+//    then calls onExit() and cleanup() on the transition (which must exit and clean
+//    up the outgoing scene — and the incoming one too if it is replaced before it
+//    finishes), frees the transition at the end of the frame, makes `incoming` the
+//    running scene WITHOUT calling its onEnter() again, calls its
+//    onEnterTransitionDidFinish() and turns touch dispatch back on.
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Scheduler.h"
+#include "engine/TouchDispatcher.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Layer;
+class Node;
+class Scene;
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // ---- display ----
+    // The host's framebuffer size in pixels. Until a design size is set, the design size equals it.
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frameSize_; }
+    bool hasFrameSize() const { return hasFrameSize_; }  // "has a GL view": set on first surface
+    // Show-all is the only policy.
+    void setDesignResolutionSize(float width, float height);
+    Size getDesignResolutionSize() const { return designSize_; }
+    Size getWinSize() const { return designSize_; }
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    float getDesignScale() const { return scale_; }  // framebuffer pixels per design unit
+    Rect getViewportPixels() const { return viewport_; }  // origin bottom-left
+    // Framebuffer pixel (origin bottom-left, y up) to design coordinates.
+    Vec2 frameToDesign(const Vec2& pixel) const;
+    // The same for window pixels with the origin at the top-left (y down), as SDL reports them.
+    Vec2 frameTopLeftToDesign(const Vec2& pixel) const {
+        return frameToDesign(Vec2(pixel.x, frameSize_.height - pixel.y));
+    }
+    void setClearColor(const Color4B& color) { clearColor_ = color; }
+
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    // Depth testing is never used by this 2D renderer; the switch is only remembered.
+    void setDepthTest(bool on) { depthTest_ = on; }
+    bool isDepthTest() const { return depthTest_; }
+    // Called after a lost graphics context once the renderer is back; nothing to restore here.
+    void setGLDefaultValues() {}
+
+    // ---- scenes ----
+    // Makes the scene the running one at once (the first scene).
+    void runWithScene(Scene* scene);
+    // The switch happens in the next mainLoop, after the scheduler step, so that a
+    // call from inside a handler never frees the scene that is calling.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    Scene* getNextScene() const { return next_; }
+    // See the transition protocol above.
+    void finishTransition(Scene* incoming);
+
+    // ---- time ----
+    // Paused: the scene is still drawn, but schedules and actions are frozen.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    // Stopped: mainLoop neither steps nor draws until startAnimation.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Asks the host to quit; the next mainLoop releases the scenes.
+    void end() { endRequested_ = true; }
+    bool isEnded() const { return ended_ || endRequested_; }
+
+    // One frame: scheduler (unless paused), pending scene switch, drawing, pool drain.
+    void mainLoop(float dt);
+    float getDeltaTime() const { return lastDt_; }
+    unsigned getTotalFrames() const { return totalFrames_; }
+
+    Scheduler* getScheduler() { return &scheduler_; }
+    ActionManager* getActionManager() { return &actions_; }
+    TouchDispatcher* getTouchDispatcher() { return &touch_; }
+
+    // Calls keyBackClicked() on every running layer of the running scene that
+    // enabled the keypad, in drawing order. Nothing during a transition.
+    void dispatchBackKey();
+    void dispatchMenuKey();
+
+    // Back to the start state: scenes exited, cleaned up and released, every
+    // schedule, action and touch delegate dropped, pool drained. Display settings stay.
+    void reset();
+
+private:
+    Director();
+    void updateViewport();
+    void switchToNextScene();
+    void drawScene();
+    void collectKeypadLayers(Node* node);
+    void dispatchKey(bool back);
+
+    ActionManager actions_;
+    Scheduler scheduler_;
+    TouchDispatcher touch_;
+
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    std::vector<Layer*> keypadLayers_;
+
+    Size frameSize_{640, 1136};
+    Size designSize_{640, 1136};
+    bool hasFrameSize_ = false;
+    bool hasDesignSize_ = false;
+    float scale_ = 1;
+    Rect viewport_{0, 0, 640, 1136};
+    Color4B clearColor_{0, 0, 0, 255};
+
+    double animationInterval_ = 1.0 / 60;
+    bool depthTest_ = false;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool endRequested_ = false;
+    bool ended_ = false;
+    float lastDt_ = 0;
+    unsigned totalFrames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Per-frame updates and timers on the frame clock. Each frame the director calls
+// update(dt): first the action manager, then every per-frame update, then the
+// timers, each group in the order it was scheduled. Nothing runs while the
+// director is paused. Scheduling or unscheduling from inside a call is safe; a
+// schedule made during a frame first runs in the next one.
+#include <functional>
+#include <vector>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+class ActionManager;
+class Node;
+
+class Scheduler {
+public:
+    static constexpr unsigned kRepeatForever = 0xffffffffu;
+
+    explicit Scheduler(ActionManager* actions = nullptr) : actions_(actions) {}
+
+    // Calls target->update(dt) every frame.
+    void scheduleUpdateForTarget(Node* target, bool paused);
+    void unscheduleUpdateForTarget(const Node* target);
+
+    // Calls (target->*selector)(elapsed) every `interval` seconds (0 = every frame),
+    // first after `delay` (or after one interval when delay is 0), then `repeat`
+    // more times (kRepeatForever = until unscheduled). The time past each moment is
+    // carried to the next, and a frame fires a timer at most once. Scheduling an
+    // existing selector again changes its interval.
+    void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay,
+                          bool paused);
+    void unscheduleSelector(SEL_SCHEDULE selector, const Ref* target);
+    bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+
+    // The same for code that is not a Ref (hosts, tools): keyed by owner and key.
+    void scheduleFunction(std::function<void(float)> fn, const void* owner, int key, float interval,
+                          unsigned repeat, float delay, bool paused);
+    void unscheduleFunction(const void* owner, int key);
+
+    void unscheduleAllForTarget(const void* target);  // updates, selectors and functions
+    void unscheduleAll();
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+
+    void update(float dt);
+
+private:
+    enum class Kind : unsigned char { Update, Selector, Function };
+    struct Entry {
+        Kind kind;
+        bool paused;
+        bool removed;
+        const void* owner;  // Ref*/Node* for updates and selectors
+        Ref* ref;
+        SEL_SCHEDULE selector;
+        int key;
+        std::function<void(float)> fn;
+        double interval, delay, elapsed;
+        unsigned repeat;   // remaining extra runs
+        bool firstRun;     // waiting for the delay
+    };
+    void fire(std::size_t index, float dt);
+    void removeEntry(Entry& e);
+    void sweep();
+    Entry* findSelector(SEL_SCHEDULE selector, const Ref* target);
+    const Entry* findSelector(SEL_SCHEDULE selector, const Ref* target) const;
+
+    ActionManager* actions_;
+    std::vector<Entry> entries_;
+    bool inUpdate_ = false;
+    bool needsSweep_ = false;
+};
+
+}  // namespace engine
