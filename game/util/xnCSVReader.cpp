@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 const char* separatorFor(xnCSVReader::XNCSV_TYPE type) {
@@ -35,13 +36,15 @@ bool xnCSVReader::Create(const char* bytes, int count, std::string /*name*/) {
     xnCSV_DATA* row = new xnCSV_DATA();
     int lineNumber = 0;
     bool endedWithLineEnd = false;
+    const char separatorLast = separator[separatorLength - 1];
     for (int i = 0; i < count; ++i) {
-        cell.push_back(bytes[i]);
+        const char byte = bytes[i];
+        cell.push_back(byte);
         // The cell is tested after every byte, so a terminator or separator can only
         // have just been completed: testing the end is enough and keeps parsing linear.
+        if (byte != '\n' && byte != separatorLast) continue;
         int lineEndLength = 0;
-        if (endsWith(cell, "\r\n", 2)) lineEndLength = 2;
-        else if (endsWith(cell, "\n", 1)) lineEndLength = 1;
+        if (byte == '\n') lineEndLength = endsWith(cell, "\r\n", 2) ? 2 : 1;
 
         if (lineEndLength > 0) {
             NewGetValue(cell, lineEndLength, row);
@@ -50,7 +53,7 @@ bool xnCSVReader::Create(const char* bytes, int count, std::string /*name*/) {
             cell.clear();
             ++lineNumber;
             endedWithLineEnd = (i == count - 1);
-        } else if (endsWith(cell, separator, separatorLength)) {
+        } else if (separatorLength == 1 || endsWith(cell, separator, separatorLength)) {
             NewGetValue(cell, separatorCut, row);
             cell.clear();
         }
@@ -101,7 +104,8 @@ void xnCSVReader::PadRow(xnCSV_DATA* row) const {
 void xnCSVReader::NewGetValue(std::string& cell, const int& cutLength, xnCSV_DATA* row) {
     if (!row || cutLength < 0 || cell.size() < static_cast<size_t>(cutLength)) return;
     cell.resize(cell.size() - static_cast<size_t>(cutLength));
-    row->values.push_back(cell);
+    row->values.push_back(std::move(cell));
+    cell.clear();  // a moved-from text is valid but unspecified
 }
 
 bool xnCSVReader::NewAddValue(xnCSV_DATA* row) {
@@ -112,10 +116,11 @@ bool xnCSVReader::NewAddValue(xnCSV_DATA* row) {
 }
 
 bool xnCSVReader::AddValue(std::string key, xnCSV_DATA* row) {
-    if (!row || m_rowsByKey.count(key)) return false;
+    if (!row) return false;
+    // One look-up: the insert itself reports a key that is already taken.
+    if (!m_rowsByKey.emplace(std::move(key), row).second) return false;
     row->index = static_cast<int>(m_rows.size());
     m_rows.push_back(row);
-    m_rowsByKey.emplace(key, row);
     return true;
 }
 
