@@ -45,8 +45,9 @@ bool plausible(const Header& h, std::size_t length) {
     return body >= kMinBody && h.size <= body * kMaxExpansion;
 }
 
-std::size_t decodeBody(const std::uint8_t* in, std::size_t end, std::size_t at,
+std::size_t decodeBody(const std::uint8_t* in, std::size_t end, std::size_t start,
                        std::uint8_t* out, std::size_t size, std::int64_t* slots) {
+    std::size_t at = start;
     std::memset(slots, 0xFF, sizeof(std::int64_t) * kHashSlots);  // -1: not written
     std::size_t d = 0;
     std::int64_t hashed = -1;  // last output position entered in the table
@@ -94,7 +95,9 @@ std::size_t decodeBody(const std::uint8_t* in, std::size_t end, std::size_t at,
         enterUpTo(std::int64_t(p));
         hashed = std::int64_t(d) - 1;
     }
-    return size;
+    // The body ends with the last token; only the padding of tiny packets follows.
+    const bool padded = end - start == kMinBody;
+    return at == end || padded ? size : 0;
 }
 
 }  // namespace

@@ -96,55 +96,73 @@ bool sqliteDB::tableExists(const char* name, int* error) {
     return found;
 }
 
-bool sqliteDB::open(const std::string& path, const Settings& settings) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-            return false;
-        }
-        int error = SQLITE_OK;
-        const bool found = tableExists("valDB", &error);
-        bool damaged = error == SQLITE_NOTADB || error == SQLITE_CORRUPT;
-        if (error == SQLITE_OK) {
-            // A file whose first page reads fine can still be broken further in;
-            // the whole file is a few pages, so checking it costs little.
-            sqlite3_stmt* check = nullptr;
-            if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK) {
-                const int rc = sqlite3_step(check);
-                const unsigned char* result = sqlite3_column_text(check, 0);
-                damaged = rc != SQLITE_ROW || !result ||
-                          std::strcmp(reinterpret_cast<const char*>(result), "ok") != 0;
-            }
-            sqlite3_finalize(check);
-        }
-        if (damaged) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-            if (attempt > 0) return false;
-            // Keep the unreadable file (nothing is deleted) and start a fresh one.
-            movedAside_ = storage::moveAside(path);
-            if (movedAside_.empty()) return false;
-            continue;
-        }
-        if (error == SQLITE_CANTOPEN) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-            return false;
-        }
-        // The settings come from code, but only known words go into the pragma.
-        if (isOneOf(settings.journalMode, {"WAL", "DELETE", "TRUNCATE", "PERSIST", "MEMORY"})) {
-            const std::string sql = std::string("PRAGMA journal_mode=") + settings.journalMode;
-            sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-        }
-        if (isOneOf(settings.synchronous, {"OFF", "NORMAL", "FULL", "EXTRA"})) {
-            const std::string sql = std::string("PRAGMA synchronous=") + settings.synchronous;
-            sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
-        }
-        if (!found) sqlite3_exec(db_, kCreateValues, nullptr, nullptr, nullptr);
-        return true;
+namespace {
+
+bool isDamage(int rc) { return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT; }
+
+// Whether an existing file at `path` is one SQLite cannot read. Checked on a
+// read-only connection: closing it never checkpoints or removes the file's log,
+// so a damaged file and its companions stay exactly as they were.
+bool isDamagedDatabase(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;  // missing or not openable: nothing to move aside
     }
-    return false;
+    bool damaged = false;
+    const int rc = sqlite3_exec(db, kHasValues, nullptr, nullptr, nullptr);
+    if (isDamage(rc)) {
+        damaged = true;
+    } else if (rc == SQLITE_OK) {
+        // A first page that reads fine says little about the rest; the file is a
+        // few pages, so checking all of it costs little.
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK) {
+            const int step = sqlite3_step(check);
+            const unsigned char* result = sqlite3_column_text(check, 0);
+            damaged = isDamage(step) ||
+                      (step == SQLITE_ROW && result &&
+                       std::strcmp(reinterpret_cast<const char*>(result), "ok") != 0);
+        } else {
+            damaged = isDamage(sqlite3_errcode(db));
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return damaged;
+}
+
+}  // namespace
+
+bool sqliteDB::open(const std::string& path, const Settings& settings) {
+    if (isDamagedDatabase(path)) {
+        // Keep the unreadable file (nothing is deleted) and start a fresh one.
+        movedAside_ = storage::moveAside(path);
+        if (movedAside_.empty()) return false;
+    }
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    int error = SQLITE_OK;
+    const bool found = tableExists("valDB", &error);
+    if (error == SQLITE_CANTOPEN) {  // opening is lazy: this is where it fails
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    // The settings come from code, but only known words go into the pragmas.
+    if (isOneOf(settings.journalMode, {"WAL", "DELETE", "TRUNCATE", "PERSIST", "MEMORY"})) {
+        const std::string sql = std::string("PRAGMA journal_mode=") + settings.journalMode;
+        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (isOneOf(settings.synchronous, {"OFF", "NORMAL", "FULL", "EXTRA"})) {
+        const std::string sql = std::string("PRAGMA synchronous=") + settings.synchronous;
+        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (!found) sqlite3_exec(db_, kCreateValues, nullptr, nullptr, nullptr);
+    return true;
 }
 
 sqlite3_stmt* sqliteDB::cached(sqlite3_stmt*& slot, const char* sql) {

@@ -142,6 +142,7 @@ TEST(QuickLZ, RejectsDamagedPackets) {
     cases.push_back({"total smaller than blob", with(good, 1, char(good.size() - 1))});
     cases.push_back({"size zero", with(good, 2, 0)});
     cases.push_back({"size larger than tokens give", with(good, 2, char(text.size() + 40))});
+    cases.push_back({"size smaller than tokens give", with(good, 2, char(text.size() - 1))});
     cases.push_back({"truncated body", [&] {
                          std::vector<char> p(good.begin(), good.end() - 5);
                          p[1] = char(p.size());
