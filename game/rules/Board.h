@@ -61,9 +61,12 @@ public:
     std::vector<Cell> upAndDownCells() const;
     // Sets the cells of the selected tiles to 0 and empties the selection.
     std::vector<TileState*> removeSelection();
+    void removeSelection(std::vector<TileState*>& removed);  // refills the caller's list
     // The rule part of a second tap: scores and removes a group of two or more (or any
     // selection with the hammer armed), otherwise drops the selection; then collapses.
     Removal removeCascadeStar(bool hammerArmed);
+    // Same, refilling a Removal the caller keeps, so a steady game allocates nothing.
+    void removeCascadeStar(bool hammerArmed, Removal& result);
 
     // --- collapse, in this order ---------------------------------------------------
     void calcuMoveDisToDown();
@@ -74,8 +77,10 @@ public:
     // its cell at once, since the screen starts the move now; a later collapse during
     // the animation then only adds its own offset.
     std::vector<TileMove> moveDownAndLeft();
+    void moveDownAndLeft(std::vector<TileMove>& moves);  // refills the caller's list
     // The four passes and moveDownAndLeft.
     std::vector<TileMove> collapse();
+    void collapse(std::vector<TileMove>& moves);
     // Single-tile forms of the two commit passes.
     void callFuncMoveOver(TileState* tile);
     void callFuncMoveOverOfLeft(TileState* tile);

@@ -99,7 +99,12 @@ void Board::updateMapToLeft() {
 
 std::vector<TileMove> Board::moveDownAndLeft() {
     std::vector<TileMove> moves;
-    moves.reserve(kCellCount);
+    moveDownAndLeft(moves);
+    return moves;
+}
+
+void Board::moveDownAndLeft(std::vector<TileMove>& moves) {
+    moves.clear();
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             TileState* tile = tileAt(r, c);
@@ -108,15 +113,20 @@ std::vector<TileMove> Board::moveDownAndLeft() {
             tile->drawnRow = tile->row;
             tile->drawnColumn = tile->column;
         }
-    return moves;
 }
 
 std::vector<TileMove> Board::collapse() {
+    std::vector<TileMove> moves;
+    collapse(moves);
+    return moves;
+}
+
+void Board::collapse(std::vector<TileMove>& moves) {
     calcuMoveDisToDown();
     updateMapToDown();
     calcuMoveDisToLeft();
     updateMapToLeft();
-    return moveDownAndLeft();
+    moveDownAndLeft(moves);
 }
 
 }  // namespace rules

@@ -70,7 +70,12 @@ std::vector<Cell> Board::upAndDownCells() const {
 
 std::vector<TileState*> Board::removeSelection() {
     std::vector<TileState*> removed;
-    removed.reserve(selection_.size());
+    removeSelection(removed);
+    return removed;
+}
+
+void Board::removeSelection(std::vector<TileState*>& removed) {
+    removed.clear();
     for (TileState* tile : selection_) {
         // A tile that is no longer in its cell is not taken twice.
         if (!holds(tile)) continue;
@@ -79,20 +84,25 @@ std::vector<TileState*> Board::removeSelection() {
         removed.push_back(tile);
     }
     selection_.clear();
-    return removed;
 }
 
 Removal Board::removeCascadeStar(bool hammerArmed) {
     Removal result;
+    removeCascadeStar(hammerArmed, result);
+    return result;
+}
+
+void Board::removeCascadeStar(bool hammerArmed, Removal& result) {
     result.points = removalPoints(static_cast<int>(selection_.size()), hammerArmed);
+    result.removed.clear();
+    result.deselected.clear();
     if (result.points == 0) {
-        result.deselected = selection_;
+        result.deselected.assign(selection_.begin(), selection_.end());
         selection_.clear();
     } else {
-        result.removed = removeSelection();
+        removeSelection(result.removed);
     }
-    result.moves = collapse();
-    return result;
+    collapse(result.moves);
 }
 
 }  // namespace rules

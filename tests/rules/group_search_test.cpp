@@ -216,3 +216,22 @@ TEST(Removal, LargeGroupScoresInFull) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Removal, AReusedResultIsRefilledNotAppended) {
+    TestBoard t;
+    t.loadRows({"3.........", "11........", "12........"});
+    rules::Removal removal;
+    t.board.calCascadeStar(1, 0);
+    t.board.removeCascadeStar(false, removal);
+    ASSERT_EQ(removal.removed.size(), 3u);
+    t.board.calCascadeStar(0, 1);  // the lone 2
+    t.board.removeCascadeStar(false, removal);
+    EXPECT_EQ(removal.points, 0);
+    EXPECT_TRUE(removal.removed.empty());
+    EXPECT_EQ(removal.deselected.size(), 1u);
+    EXPECT_EQ(removal.moves.size(), 2u);
+}
+
+}  // namespace
