@@ -2,6 +2,11 @@
 // The board state a level is played on: the colour grid (the persistent truth), the tiles
 // that show it (non-owning), the icon assignment, and the current selection. All rule
 // operations change this state at once; the screen then animates what they report.
+//
+// Use from the play screen: its tile sprite derives from TileState; after dealing or
+// restoring a Grid it creates one tile per non-empty cell and hands it to putTile().
+// A first tap calls calCascadeStar(); a second one removeCascadeStar(), whose Removal
+// lists the tiles to fade out and one TileMove per remaining tile to animate.
 
 #include <vector>
 
