@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "engine/FileUtils.h"
 #include "util/StringData.h"
@@ -72,10 +71,9 @@ xnExtstrMini* xnExtstrMini::ImportFromMemory(const void* bytes, int count) {
 
 xnExtstrMini* xnExtstrMini::Import(const char* name) {
     if (!name || !*name) return nullptr;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string fullPath = files->fullPathForFilename(name);
+    // The service resolves the name itself (search paths, then mounted archives).
     unsigned long size = 0;
-    unsigned char* data = files->getFileData(fullPath.c_str(), "rb", &size);
+    unsigned char* data = engine::FileUtils::getInstance()->getFileData(name, "rb", &size);
     if (!data) return nullptr;
     xnExtstrMini* table = nullptr;
     if (size > 0 && size <= static_cast<unsigned long>(INT_MAX - kPadding))

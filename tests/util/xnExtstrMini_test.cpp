@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileUtils.h"
 #include "util/StringData.h"
 
 namespace {
@@ -120,6 +121,29 @@ TEST(xnExtstrMini, ImportOfMissingFileIsNull) {
     EXPECT_EQ(xnExtstrMini::Import("no/such/String.txt"), nullptr);
     EXPECT_EQ(xnExtstrMini::Import(""), nullptr);
     EXPECT_EQ(xnExtstrMini::Import(nullptr), nullptr);
+}
+
+// Stands in for an extended lookup (a mounted archive): files that exist nowhere on disk.
+class MemoryFiles : public engine::FileUtils {
+public:
+    unsigned char* getFileData(const char* name, const char* mode, unsigned long* size) override {
+        *size = 0;
+        if (std::string(name) != "pic/StringEN.txt") return nullptr;
+        const std::string bytes = "from=archive\n";
+        unsigned char* copy = new unsigned char[bytes.size()];
+        std::copy(bytes.begin(), bytes.end(), copy);
+        *size = bytes.size();
+        return copy;
+    }
+};
+
+TEST(xnExtstrMini, ImportReadsThroughTheFileLookupService) {
+    engine::FileUtils::setInstance(new MemoryFiles());
+    TablePtr table(xnExtstrMini::Import("pic/StringEN.txt"));
+    EXPECT_EQ(xnExtstrMini::Import("pic/StringTC.txt"), nullptr);
+    engine::FileUtils::destroyInstance();
+    ASSERT_TRUE(table);
+    EXPECT_STREQ(table->ReadString("from"), "archive");
 }
 
 TEST(StringData, LineWithoutEqualsHasNeitherIdNorText) {
