@@ -41,7 +41,7 @@ TEST_P(LineEnds, ReadsHeaderNamesAndPaddedRows) {
     EXPECT_EQ(reader.GetColName(2), "Coins");
     EXPECT_EQ(reader.GetColName(3), "");
     ASSERT_EQ(reader.GetRowCount(), 2);
-    EXPECT_EQ(reader.FindValue(0, std::string("Coins")), "10");
+    EXPECT_EQ(reader.FindValue(0, "Coins"), "10") << "the call shape the game uses";
     EXPECT_EQ(reader.FindValue(1, std::string("Coins")), "") << "filled in";
     EXPECT_EQ(reader.FindValue(1)->values.size(), 3u) << "padded to the column count";
     EXPECT_EQ(reader.FindValue(std::string("2"), std::string("Name")), "second");
