@@ -275,6 +275,8 @@ void GLRenderer::flush() {
         glEnable(GL_BLEND);
         if (pendingBlend_ == BlendMode::Additive)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else if (pendingBlend_ == BlendMode::Premultiplied)
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         else  // straight alpha; the destination alpha stays meaningful for render targets
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         blendState_ = blend;

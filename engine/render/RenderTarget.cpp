@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/GLRenderer.h"
+#include "engine/Graphics.h"
 
 namespace engine {
 
@@ -57,6 +58,16 @@ void RenderTarget::begin(Renderer& renderer, const Rect& worldRect, Color4B clea
 void RenderTarget::end() {
     if (auto* gl = dynamic_cast<GLRenderer*>(active_)) gl->popTarget();
     active_ = nullptr;
+}
+
+bool RenderTarget::readPixels(Image& out) const {
+    if (Renderer* r = Renderer::current()) r->flush();  // pending quads belong to the bound target
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    bool ok = readFramebuffer(0, 0, width_, height_, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return ok;
 }
 
 void RenderTarget::recreate() {

@@ -23,6 +23,9 @@ public:
     void begin(Renderer& renderer, const Rect& worldRect, Color4B clear);
     void end();
 
+    // The picture as top-down RGBA; the framebuffer binding is left as it was.
+    bool readPixels(Image& out) const;
+
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }

@@ -24,6 +24,7 @@ struct Quad {
 enum class BlendMode : uint8_t {
     Alpha,           // straight alpha (textures are stored unpremultiplied)
     Additive,
+    Premultiplied,   // colour already multiplied by alpha (render-target contents)
 };
 
 class Renderer {

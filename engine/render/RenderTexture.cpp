@@ -1,0 +1,98 @@
+#include "engine/RenderTexture.h"
+
+#include <cmath>
+
+#include "QuadUtil.h"
+#include "engine/Graphics.h"
+#include "engine/Renderer.h"
+
+namespace engine {
+
+using namespace render_detail;
+
+RenderTexture* RenderTexture::create(int width, int height, float pixelScale) {
+    auto* rt = new RenderTexture();
+    if (rt->initWithSize(width, height, pixelScale)) {
+        rt->autorelease();
+        return rt;
+    }
+    rt->release();
+    return nullptr;
+}
+
+bool RenderTexture::initWithSize(int width, int height, float pixelScale) {
+    if (!Node::init() || width <= 0 || height <= 0 || !(pixelScale > 0)) return false;
+    int pw = int(std::lround(float(width) * pixelScale)), ph = int(std::lround(float(height) * pixelScale));
+    target_ = RenderTarget::create(pw, ph);
+    if (!target_) return false;
+    setContentSize(Size(float(width), float(height)));
+    return true;
+}
+
+void RenderTexture::begin() {
+    // Keeps the picture: clearing with the target's own contents is not possible, so
+    // begin draws on top of what is there.
+    Renderer* r = Renderer::current();
+    if (!r || active_) return;
+    active_ = true;
+    const Size& s = getContentSize();
+    target_->begin(*r, Rect(0, 0, s.width, s.height), Color4B(0, 0, 0, 0));
+}
+
+void RenderTexture::beginWithClear(const Color4B& clearColor) {
+    Renderer* r = Renderer::current();
+    if (!r || active_) return;
+    active_ = true;
+    const Size& s = getContentSize();
+    target_->begin(*r, Rect(0, 0, s.width, s.height), clearColor);
+}
+
+void RenderTexture::end() {
+    if (!active_) return;
+    target_->end();
+    active_ = false;
+}
+
+void RenderTexture::clear(const Color4B& color) {
+    beginWithClear(color);
+    end();
+}
+
+void RenderTexture::renderNode(Node* node) {
+    Renderer* r = Renderer::current();
+    if (!node || !r) return;
+    bool wasActive = active_;
+    if (!wasActive) begin();
+    node->visit(*r, AffineTransform());
+    if (!wasActive) end();
+}
+
+const std::shared_ptr<Texture2D>& RenderTexture::getTexture() const { return target_->texture(); }
+
+bool RenderTexture::readPixels(Image& out) {
+    if (Renderer* r = Renderer::current()) r->flush();
+    return target_->readPixels(out);
+}
+
+bool RenderTexture::saveToFile(const std::string& path) {
+    Image image;
+    return readPixels(image) && writePNG(path, image);
+}
+
+void RenderTexture::draw(Renderer& renderer, const AffineTransform& world) {
+    if (getOpacity() == 0) return;
+    const auto& tex = target_->texture();
+    SpriteFrame f = SpriteFrame::fromTexture(tex);
+    const Size& s = getContentSize();
+    Quad q;
+    setQuadPositions(q, world, 0, 0, s.width, s.height);
+    setQuadTexCoords(q, f, 0, 0, f.rect.size.width, f.rect.size.height);
+    // The picture holds premultiplied colour, so opacity scales all four channels.
+    const uint8_t a = getOpacity();
+    auto mul = [a](uint8_t c) { return uint8_t((unsigned(c) * a + 127) / 255); };
+    const Color3B& c = getColor();
+    setQuadColor(q, Color4B(mul(c.r), mul(c.g), mul(c.b), a));
+    renderer.drawQuads(tex.get(), &q, 1, BlendMode::Premultiplied);
+}
+
+}  // namespace engine
