@@ -37,6 +37,7 @@ public:
 protected:
     Node* target_ = nullptr;
     int tag_ = kInvalidTag;
+    bool stopped_ = false;  // set by stop(); composites stop stepping their parts
 };
 
 // An action with a known length.
@@ -484,9 +485,9 @@ private:
     };
     void removeAt(std::size_t index);
     void sweep();
+    void endBusy();
     std::vector<Item> items_;
-    std::size_t stepping_ = 0;  // items_ at the start of the current step, 0 when idle
-    bool inUpdate_ = false;
+    int busy_ = 0;  // nesting of loops over items_; removed items are swept when it is 0
     bool needsSweep_ = false;
 };
 

@@ -5,6 +5,7 @@
 // director is paused. Scheduling or unscheduling from inside a call is safe; a
 // schedule made during a frame first runs in the next one.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -39,10 +40,12 @@ public:
                           unsigned repeat, float delay, bool paused);
     void unscheduleFunction(const void* owner, int key);
 
-    void unscheduleAllForTarget(const void* target);  // updates, selectors and functions
+    void unscheduleAllFunctions(const void* owner);
+
+    void unscheduleAllForTarget(const Ref* target);  // its update and its selectors
     void unscheduleAll();
-    void pauseTarget(const void* target);
-    void resumeTarget(const void* target);
+    void pauseTarget(const Ref* target);
+    void resumeTarget(const Ref* target);
 
     void update(float dt);
 
@@ -52,8 +55,9 @@ private:
         Kind kind;
         bool paused;
         bool removed;
-        const void* owner;  // Ref*/Node* for updates and selectors
+        const void* owner;  // functions: the owner; otherwise the target as Ref*
         Ref* ref;
+        Node* node;  // updates
         SEL_SCHEDULE selector;
         int key;
         std::function<void(float)> fn;
@@ -61,15 +65,16 @@ private:
         unsigned repeat;   // remaining extra runs
         bool firstRun;     // waiting for the delay
     };
-    void fire(std::size_t index, float dt);
+    void fire(Entry& e, float dt);
     void removeEntry(Entry& e);
+    void endBusy();
     void sweep();
     Entry* findSelector(SEL_SCHEDULE selector, const Ref* target);
     const Entry* findSelector(SEL_SCHEDULE selector, const Ref* target) const;
 
     ActionManager* actions_;
-    std::vector<Entry> entries_;
-    bool inUpdate_ = false;
+    std::vector<std::unique_ptr<Entry>> entries_;  // stable addresses: calls may schedule more
+    int busy_ = 0;
     bool needsSweep_ = false;
 };
 

@@ -40,7 +40,8 @@ public:
     void setDispatchEvents(bool on) { dispatchEvents_ = on; }
     bool isDispatchEvents() const { return dispatchEvents_; }
 
-    // Host input in design coordinates. A began for an id already down ends the old touch first.
+    // Host input in design coordinates. A began for an id already down cancels the old touch first;
+    // events for ids that are not down are ignored.
     void touchBegan(int id, Vec2 location);
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
@@ -64,6 +65,7 @@ private:
     void deliver(int slot, Phase phase);
     void sortHandlers();
     void applyPending();
+    void endDispatch();
 
     std::vector<Handler> handlers_;
     std::vector<Handler> pending_;
@@ -72,6 +74,7 @@ private:
     unsigned long nextSequence_ = 0;
     int dispatching_ = 0;
     bool needsSweep_ = false;
+    bool needsSort_ = false;
     bool dispatchEvents_ = true;
 };
 

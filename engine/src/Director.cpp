@@ -1,0 +1,194 @@
+#include "engine/Director.h"
+
+#include <algorithm>
+
+#include "engine/Layer.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes freed during process exit may still reach it.
+    static Director* director = new Director;
+    return director;
+}
+
+Director::Director() : scheduler_(&actions_) { updateViewport(); }
+
+void Director::setFrameSize(float width, float height) {
+    frameSize_ = Size(std::max(1.0f, width), std::max(1.0f, height));
+    hasFrameSize_ = true;
+    if (!hasDesignSize_) designSize_ = frameSize_;
+    updateViewport();
+}
+
+void Director::setDesignResolutionSize(float width, float height) {
+    if (width <= 0 || height <= 0) return;
+    designSize_ = Size(width, height);
+    hasDesignSize_ = true;
+    updateViewport();
+}
+
+void Director::updateViewport() {
+    scale_ = std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+    const float w = designSize_.width * scale_;
+    const float h = designSize_.height * scale_;
+    viewport_ = Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
+}
+
+Vec2 Director::frameToDesign(const Vec2& pixel) const {
+    return Vec2((pixel.x - viewport_.origin.x) / scale_, (pixel.y - viewport_.origin.y) / scale_);
+}
+
+// ---- scenes ----
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (running_) {
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    running_ = scene;
+    touch_.setDispatchEvents(!scene->isTransition());
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!running_) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (next_) next_->release();
+    next_ = scene;
+}
+
+void Director::switchToNextScene() {
+    Scene* incoming = next_;
+    next_ = nullptr;
+    touch_.cancelAllTouches();  // while the old scene's delegates can still hear it
+    Scene* outgoing = running_;
+    running_ = incoming;
+    if (outgoing) {
+        // A transition exits the outgoing scene itself (and has retained it).
+        if (!incoming->isTransition()) {
+            outgoing->onExitTransitionDidStart();
+            outgoing->onExit();
+            outgoing->cleanup();
+        }
+        outgoing->autorelease();  // freed at the end of this frame, never under a caller
+    }
+    touch_.setDispatchEvents(!incoming->isTransition());
+    incoming->onEnter();
+    incoming->onEnterTransitionDidFinish();
+}
+
+void Director::finishTransition(Scene* incoming) {
+    Scene* transition = running_;
+    if (!incoming || !transition || !transition->isTransition()) return;
+    incoming->retain();
+    running_ = incoming;
+    transition->onExit();
+    transition->cleanup();
+    transition->autorelease();
+    touch_.setDispatchEvents(true);
+    incoming->onEnterTransitionDidFinish();
+}
+
+// ---- frame ----
+
+void Director::mainLoop(float dt) {
+    if (endRequested_) {
+        endRequested_ = false;
+        reset();
+        ended_ = true;
+        return;
+    }
+    if (ended_) return;
+    if (!animating_) {
+        AutoreleasePool::instance().drain();
+        return;
+    }
+    if (dt < 0) dt = 0;
+    lastDt_ = paused_ ? 0 : dt;
+    if (!paused_) scheduler_.update(dt);
+    if (next_) switchToNextScene();
+    drawScene();
+    ++totalFrames_;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+    Renderer* renderer = Renderer::current();
+    if (!renderer) return;
+    renderer->beginFrame(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height), viewport_,
+                         Rect(0, 0, designSize_.width, designSize_.height), clearColor_);
+    if (running_) running_->visit(*renderer, AffineTransform::identity());
+    renderer->endFrame();
+}
+
+// ---- keys ----
+
+void Director::collectKeypadLayers(Node* node) {
+    if (!node->isRunning()) return;
+    if (auto* layer = dynamic_cast<Layer*>(node))
+        if (layer->isKeypadEnabled()) keypadLayers_.push_back(layer);
+    node->sortAllChildren();
+    for (Node* c : node->getChildren()) collectKeypadLayers(c);
+}
+
+void Director::dispatchKey(bool back) {
+    if (!running_ || running_->isTransition() || !keypadLayers_.empty()) return;  // no re-entry
+    collectKeypadLayers(running_);
+    for (Layer* l : keypadLayers_) l->retain();
+    // Each layer is asked only while it is still on the stage and still listening.
+    for (std::size_t i = 0; i < keypadLayers_.size(); ++i) {
+        Layer* l = keypadLayers_[i];
+        if (!l->isRunning() || !l->isKeypadEnabled()) continue;
+        if (back)
+            l->keyBackClicked();
+        else
+            l->keyMenuClicked();
+    }
+    std::vector<Layer*> done;
+    done.swap(keypadLayers_);
+    for (Layer* l : done) l->release();
+    done.clear();
+    keypadLayers_.swap(done);  // keep the capacity
+}
+
+void Director::dispatchBackKey() { dispatchKey(true); }
+void Director::dispatchMenuKey() { dispatchKey(false); }
+
+// ---- reset ----
+
+void Director::reset() {
+    touch_.cancelAllTouches();
+    if (next_) {
+        next_->release();
+        next_ = nullptr;
+    }
+    if (running_) {
+        Scene* scene = running_;
+        running_ = nullptr;
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+        scene->cleanup();
+        scene->release();
+    }
+    scheduler_.unscheduleAll();
+    actions_.removeAllActions();
+    touch_.removeAllDelegates();
+    touch_.setDispatchEvents(true);
+    paused_ = false;
+    animating_ = true;
+    endRequested_ = false;
+    ended_ = false;
+    AutoreleasePool::instance().drain();
+}
+
+}  // namespace engine

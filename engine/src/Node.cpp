@@ -1,0 +1,325 @@
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "engine/Touch.h"
+
+namespace engine {
+
+namespace {
+unsigned nextArrival = 0;
+
+ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+
+// Children may add or remove siblings from their callbacks; walk a retained copy.
+template <class Fn>
+void forEachChild(const std::vector<Node*>& children, Fn fn) {
+    if (children.empty()) return;
+    std::vector<Node*> copy(children);
+    for (Node* c : copy) c->retain();
+    for (Node* c : copy) fn(c);
+    for (Node* c : copy) c->release();
+}
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    Director* director = Director::getInstance();
+    director->getActionManager()->removeAllActionsFromTarget(this);
+    director->getScheduler()->unscheduleAllForTarget(this);
+    for (Node* c : children_) {
+        c->parent_ = nullptr;
+        c->release();
+    }
+    children_.clear();
+    if (userObject_) userObject_->release();
+}
+
+Node* Node::create() { return createAutoreleased<Node>(); }
+
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+    transformDirty_ = true;
+}
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorForPosition_ = ignore;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); }
+
+void Node::setScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+    transformDirty_ = true;
+}
+
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+void Node::setUserObject(Ref* object) {
+    if (object) object->retain();
+    if (userObject_) userObject_->release();
+    userObject_ = object;
+}
+
+AffineTransform Node::nodeToParentTransform() const {
+    if (!transformDirty_) return toParent_;
+    const Vec2 anchorPts = getAnchorPointInPoints();
+    Vec2 pos = position_;
+    if (ignoreAnchorForPosition_) pos = pos + anchorPts;
+    float c = 1, s = 0;
+    if (rotation_ != 0) {
+        const float radians = -rotation_ * 3.14159265358979323846f / 180.0f;  // clockwise
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
+    AffineTransform t;
+    t.a = c * scaleX_;
+    t.b = s * scaleX_;
+    t.c = -s * scaleY_;
+    t.d = c * scaleY_;
+    t.tx = pos.x - (t.a * anchorPts.x + t.c * anchorPts.y);
+    t.ty = pos.y - (t.b * anchorPts.x + t.d * anchorPts.y);
+    toParent_ = t;
+    transformDirty_ = false;
+    return t;
+}
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().concat(t);
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+Rect Node::getBoundingBox() const {
+    return transformRect(Rect(0, 0, contentSize_.width, contentSize_.height), nodeToParentTransform());
+}
+
+// ---- tree ----
+
+void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child || child == this || child->parent_) return;  // a node has one parent
+    child->retain();
+    child->parent_ = this;
+    child->tag_ = tag;
+    insertChild(child, zOrder);
+    if (running_ && !child->running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->zOrder_ = zOrder;
+    child->arrival_ = ++nextArrival;
+    children_.push_back(child);
+    childrenDirty_ = true;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : children_)
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(child, static_cast<std::size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
+    // Keep it alive through its own exit callbacks.
+    child->retain();
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    // The callbacks may have reordered the list; find it again.
+    if (index >= children_.size() || children_[index] != child) {
+        auto it = std::find(children_.begin(), children_.end(), child);
+        index = it == children_.end() ? children_.size() : static_cast<std::size_t>(it - children_.begin());
+    }
+    if (index < children_.size()) {
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+        child->parent_ = nullptr;
+        child->release();  // the parent's reference
+    }
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> old;
+    old.swap(children_);
+    for (Node* c : old) {
+        if (c->running_) {
+            c->onExitTransitionDidStart();
+            c->onExit();
+        }
+        if (cleanup) c->cleanup();
+        c->parent_ = nullptr;
+        c->release();
+    }
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child || child->parent_ != this) return;
+    child->zOrder_ = zOrder;
+    child->arrival_ = ++nextArrival;
+    childrenDirty_ = true;
+}
+
+void Node::sortAllChildren() {
+    if (!childrenDirty_) return;
+    // (z, arrival) is a total order, so the plain sort keeps ties in order of addition.
+    std::sort(children_.begin(), children_.end(), [](const Node* l, const Node* r) {
+        return l->zOrder_ != r->zOrder_ ? l->zOrder_ < r->zOrder_ : l->arrival_ < r->arrival_;
+    });
+    childrenDirty_ = false;
+}
+
+// ---- stage ----
+
+void Node::onEnter() {
+    running_ = true;
+    actionManager()->resumeTarget(this);
+    scheduler()->resumeTarget(this);
+    forEachChild(children_, [this](Node* c) {
+        if (c->parent_ == this && !c->running_) c->onEnter();
+    });
+}
+
+void Node::onEnterTransitionDidFinish() {
+    forEachChild(children_, [this](Node* c) {
+        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+    });
+}
+
+void Node::onExitTransitionDidStart() {
+    forEachChild(children_, [this](Node* c) {
+        if (c->parent_ == this) c->onExitTransitionDidStart();
+    });
+}
+
+void Node::onExit() {
+    actionManager()->pauseTarget(this);
+    scheduler()->pauseTarget(this);
+    running_ = false;
+    forEachChild(children_, [this](Node* c) {
+        if (c->parent_ == this && c->running_) c->onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    forEachChild(children_, [this](Node* c) {
+        if (c->parent_ == this) c->cleanup();
+    });
+}
+
+// ---- drawing ----
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
+    if (!visible_) return;
+    const AffineTransform world = parentWorld.concat(nodeToParentTransform());
+    sortAllChildren();
+    std::size_t i = 0;
+    const std::size_t n = children_.size();
+    for (; i < n && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world);
+    draw(renderer, world);
+    for (; i < n; ++i) children_[i]->visit(renderer, world);
+}
+
+// ---- actions ----
+
+Action* Node::runAction(Action* action) {
+    if (action) actionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) {
+    if (action && action->getTarget() == this) actionManager()->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+
+unsigned Node::getNumberOfRunningActions() const { return actionManager()->getNumberOfRunningActionsInTarget(this); }
+
+// ---- schedules ----
+
+void Node::scheduleUpdate() { scheduler()->scheduleUpdateForTarget(this, !running_); }
+
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdateForTarget(this); }
+
+void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned repeat, float delay) {
+    scheduler()->scheduleSelector(selector, this, interval, repeat, delay, !running_);
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+    scheduler()->scheduleSelector(selector, this, 0, 0, delay, !running_);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector) { scheduler()->unscheduleSelector(selector, this); }
+
+void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
+
+bool Node::isScheduled(SEL_SCHEDULE selector) const { return scheduler()->isScheduled(selector, this); }
+
+}  // namespace engine

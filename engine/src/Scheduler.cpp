@@ -1,0 +1,222 @@
+#include "engine/Scheduler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;  // see Action.cpp: float frame times summed in doubles
+}
+
+void Scheduler::scheduleUpdateForTarget(Node* target, bool paused) {
+    if (!target) return;
+    const Ref* key = target;
+    for (auto& e : entries_)
+        if (!e->removed && e->kind == Kind::Update && e->owner == key) return;
+    auto e = std::make_unique<Entry>();
+    e->kind = Kind::Update;
+    e->paused = paused;
+    e->removed = false;
+    e->owner = key;
+    e->ref = target;
+    e->node = target;
+    e->selector = nullptr;
+    e->key = 0;
+    e->interval = e->delay = e->elapsed = 0;
+    e->repeat = kRepeatForever;
+    e->firstRun = false;
+    entries_.push_back(std::move(e));
+}
+
+void Scheduler::unscheduleUpdateForTarget(const Node* target) {
+    const Ref* key = target;
+    for (auto& e : entries_)
+        if (!e->removed && e->kind == Kind::Update && e->owner == key) removeEntry(*e);
+}
+
+Scheduler::Entry* Scheduler::findSelector(SEL_SCHEDULE selector, const Ref* target) {
+    for (auto& e : entries_)
+        if (!e->removed && e->kind == Kind::Selector && e->owner == target && e->selector == selector) return e.get();
+    return nullptr;
+}
+
+const Scheduler::Entry* Scheduler::findSelector(SEL_SCHEDULE selector, const Ref* target) const {
+    for (const auto& e : entries_)
+        if (!e->removed && e->kind == Kind::Selector && e->owner == target && e->selector == selector) return e.get();
+    return nullptr;
+}
+
+void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned repeat, float delay,
+                                 bool paused) {
+    if (!selector || !target) return;
+    if (Entry* existing = findSelector(selector, target)) {
+        existing->interval = std::max(0.0f, interval);
+        return;
+    }
+    auto e = std::make_unique<Entry>();
+    e->kind = Kind::Selector;
+    e->paused = paused;
+    e->removed = false;
+    e->owner = target;
+    e->ref = target;
+    e->node = nullptr;
+    e->selector = selector;
+    e->key = 0;
+    e->interval = std::max(0.0f, interval);
+    e->delay = std::max(0.0f, delay);
+    e->elapsed = 0;
+    e->repeat = repeat;
+    e->firstRun = delay > 0;
+    entries_.push_back(std::move(e));
+}
+
+void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, const Ref* target) {
+    if (Entry* e = findSelector(selector, target)) removeEntry(*e);
+}
+
+bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
+    return findSelector(selector, target) != nullptr;
+}
+
+void Scheduler::scheduleFunction(std::function<void(float)> fn, const void* owner, int key, float interval,
+                                 unsigned repeat, float delay, bool paused) {
+    if (!fn) return;
+    for (auto& e : entries_)
+        if (!e->removed && e->kind == Kind::Function && e->owner == owner && e->key == key) {
+            e->interval = std::max(0.0f, interval);
+            return;
+        }
+    auto e = std::make_unique<Entry>();
+    e->kind = Kind::Function;
+    e->paused = paused;
+    e->removed = false;
+    e->owner = owner;
+    e->ref = nullptr;
+    e->node = nullptr;
+    e->selector = nullptr;
+    e->key = key;
+    e->fn = std::move(fn);
+    e->interval = std::max(0.0f, interval);
+    e->delay = std::max(0.0f, delay);
+    e->elapsed = 0;
+    e->repeat = repeat;
+    e->firstRun = delay > 0;
+    entries_.push_back(std::move(e));
+}
+
+void Scheduler::unscheduleFunction(const void* owner, int key) {
+    for (auto& e : entries_)
+        if (!e->removed && e->kind == Kind::Function && e->owner == owner && e->key == key) removeEntry(*e);
+}
+
+void Scheduler::unscheduleAllFunctions(const void* owner) {
+    for (auto& e : entries_)
+        if (!e->removed && e->kind == Kind::Function && e->owner == owner) removeEntry(*e);
+}
+
+void Scheduler::unscheduleAllForTarget(const Ref* target) {
+    if (!target) return;
+    for (auto& e : entries_)
+        if (!e->removed && e->kind != Kind::Function && e->owner == target) removeEntry(*e);
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& e : entries_)
+        if (!e->removed) removeEntry(*e);
+}
+
+void Scheduler::pauseTarget(const Ref* target) {
+    for (auto& e : entries_)
+        if (!e->removed && e->kind != Kind::Function && e->owner == target) e->paused = true;
+}
+
+void Scheduler::resumeTarget(const Ref* target) {
+    for (auto& e : entries_)
+        if (!e->removed && e->kind != Kind::Function && e->owner == target) e->paused = false;
+}
+
+void Scheduler::removeEntry(Entry& e) {
+    e.removed = true;
+    e.ref = nullptr;
+    e.node = nullptr;
+    needsSweep_ = true;
+    if (busy_ == 0) sweep();
+}
+
+void Scheduler::endBusy() {
+    if (--busy_ == 0 && needsSweep_) sweep();
+}
+
+void Scheduler::sweep() {
+    // Functions being removed may own captures whose destructors schedule again;
+    // move them out before the list changes.
+    std::vector<std::unique_ptr<Entry>> dead;
+    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const auto& e) { return !e->removed; });
+    if (keep == entries_.end()) {
+        needsSweep_ = false;
+        return;
+    }
+    for (auto it = keep; it != entries_.end(); ++it) {
+        if ((*it)->fn) dead.push_back(std::move(*it));
+    }
+    entries_.erase(keep, entries_.end());
+    needsSweep_ = false;
+    ++busy_;
+    dead.clear();
+    endBusy();
+}
+
+void Scheduler::fire(Entry& e, float dt) {
+    e.elapsed += dt;
+    const double threshold = e.firstRun ? e.delay : e.interval;
+    if (e.elapsed + kTimeEpsilon < threshold) return;
+    const double passed = e.elapsed;
+    if (e.interval <= 0) {
+        e.elapsed = 0;
+    } else {
+        // Carry the time past the moment, but fire at most once a frame.
+        e.elapsed = std::max(0.0, e.elapsed - threshold);
+        if (e.elapsed + kTimeEpsilon >= e.interval) e.elapsed = std::fmod(e.elapsed, e.interval);
+    }
+    e.firstRun = false;
+    const bool last = e.repeat == 0;
+    if (!last && e.repeat != kRepeatForever) --e.repeat;
+    if (e.kind == Kind::Function) {
+        if (last) removeEntry(e);  // busy: the entry (and its function) live until the sweep
+        e.fn(static_cast<float>(passed));
+        return;
+    }
+    Ref* target = e.ref;
+    SEL_SCHEDULE selector = e.selector;
+    if (last) removeEntry(e);
+    target->retain();
+    (target->*selector)(static_cast<float>(passed));
+    target->release();
+}
+
+void Scheduler::update(float dt) {
+    if (actions_) actions_->update(dt);
+    ++busy_;
+    // Entries scheduled during this frame sit past `count` and first run next frame.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = *entries_[i];
+        if (e.removed || e.paused || e.kind != Kind::Update) continue;
+        Node* node = e.node;
+        node->retain();
+        node->update(dt);
+        node->release();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry& e = *entries_[i];
+        if (e.removed || e.paused || e.kind == Kind::Update) continue;
+        fire(e, dt);
+    }
+    endBusy();
+}
+
+}  // namespace engine
