@@ -20,7 +20,7 @@ struct qlz_state_compress {
 
 // Decoder table: output positions written during the current packet (-1: none).
 struct qlz_state_decompress {
-    std::int64_t slots[kHashSlots];
+    std::int32_t slots[kHashSlots];
 };
 
 // Compresses `size` bytes into `destination`, which must hold size + kCompressSlack
@@ -35,7 +35,7 @@ std::size_t qlz_size_compressed(const char* packet, std::size_t length);
 
 // Decodes a packet of exactly `length` bytes into `destination` (capacity bytes).
 // Returns the uncompressed size, or 0 when the packet is damaged, of another
-// configuration, or does not fit the destination.
+// configuration, larger than 2 GB, or does not fit the destination.
 std::size_t qlz_decompress(const char* packet, std::size_t length, void* destination,
                            std::size_t capacity, qlz_state_decompress* state);
 

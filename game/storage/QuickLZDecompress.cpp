@@ -46,16 +46,16 @@ bool plausible(const Header& h, std::size_t length) {
 }
 
 std::size_t decodeBody(const std::uint8_t* in, std::size_t end, std::size_t start,
-                       std::uint8_t* out, std::size_t size, std::int64_t* slots) {
+                       std::uint8_t* out, std::size_t size, std::int32_t* slots) {
     std::size_t at = start;
-    std::memset(slots, 0xFF, sizeof(std::int64_t) * kHashSlots);  // -1: not written
+    std::memset(slots, 0xFF, sizeof(std::int32_t) * kHashSlots);  // -1: not written
     std::size_t d = 0;
     std::int64_t hashed = -1;  // last output position entered in the table
     std::uint32_t control = 1;
 
     // Enters every position from hashed + 1 up to `last`.
     auto enterUpTo = [&](std::int64_t last) {
-        for (std::int64_t q = hashed + 1; q <= last; ++q) slots[hash3(out + q)] = q;
+        for (std::int64_t q = hashed + 1; q <= last; ++q) slots[hash3(out + q)] = std::int32_t(q);
         if (last > hashed) hashed = last;
     };
 
@@ -117,7 +117,8 @@ std::size_t qlz_decompress(const char* packet, std::size_t length, void* destina
     const auto* in = reinterpret_cast<const std::uint8_t*>(packet);
     Header h;
     if (!readHeader(in, length, h) || !plausible(h, length)) return 0;
-    if (!destination || !state || h.size > capacity) return 0;
+    // The table keeps 32-bit signed positions; no blob of the game comes near that.
+    if (!destination || !state || h.size > capacity || h.size > 0x7FFFFFFFu) return 0;
     auto* out = static_cast<std::uint8_t*>(destination);
     if (!h.compressed) {
         std::memcpy(out, in + h.length, h.size);

@@ -2,6 +2,7 @@
 // Pieces of the packet layout shared by the encoder and the decoder.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace qlz {
 namespace format {
@@ -33,9 +34,22 @@ inline std::uint32_t hash3(const std::uint8_t* at) {
     return (v ^ (v >> 12)) & 0xFFFu;
 }
 
+// Hash of the three bytes in the low 24 bits of v.
+inline std::uint32_t hashValue(std::uint32_t v) { return (v ^ (v >> 12)) & 0xFFFu; }
+
 inline std::uint32_t read32(const std::uint8_t* at) {
     return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
            (std::uint32_t(at[3]) << 24);
+}
+
+// Four bytes in little-endian order; the caller makes sure they exist.
+inline std::uint32_t load32(const std::uint8_t* at) {
+    std::uint32_t v;
+    std::memcpy(&v, at, 4);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap32(v);
+#endif
+    return v;
 }
 
 inline void write32(std::uint8_t* at, std::uint32_t v) {
