@@ -1,0 +1,144 @@
+// huedrop-headless: runs the game (or the engine demo) without a window and executes
+// its options in order, for screenshots and scripted runs.
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "AppFactory.h"
+#include "HeadlessHost.h"
+#include "HostSupport.h"
+#include "engine/Director.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: huedrop-headless [setup options] [actions]\n"
+    "Setup (apply before the game starts, wherever they stand):\n"
+    "  --size WxH         frame size in pixels (default 640x1136)\n"
+    "  --assets DIR       resource root (default $HUEDROP_ASSETS or the build's assets folder)\n"
+    "  --writable DIR     writable directory (default: a temporary one, removed at the end)\n"
+    "  --lang CODE        device language, e.g. en_US or zh_TW\n"
+    "  --seed N           srand(N) before launch (default 1)\n"
+    "  --clock SECONDS    start the virtual wall clock at this epoch time (default 2026-01-01 12:00 UTC)\n"
+    "  --real-clock       use the system clock instead of the virtual one\n"
+    "Actions (run in order; every frame is exactly 1/60 s):\n"
+    "  --wait SECONDS     run the game for this long\n"
+    "  --frames N         run N frames\n"
+    "  --tap X,Y          tap at design coordinates (touch began + ended)\n"
+    "  --down X,Y  --move X,Y  --up X,Y   a touch in steps\n"
+    "  --back             the back key\n"
+    "  --background       the app leaves the screen;  --foreground  it comes back\n"
+    "  --resize WxH       a new frame size\n"
+    "  --screenshot FILE  write the current frame as PNG\n"
+    "  --dump             print the node tree\n";
+
+struct Action {
+    std::string name;
+    std::function<bool(hosts::HeadlessHost&)> run;
+};
+
+int fail(const std::string& message) {
+    std::cerr << "huedrop-headless: " << message << "\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    hosts::HeadlessOptions options;
+    std::vector<Action> actions;
+    std::vector<std::string> args(argv + 1, argv + argc);
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& opt = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (opt == "-h" || opt == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (opt == "--real-clock") {
+            options.virtualClock = false;
+        } else if (opt == "--back" || opt == "--background" || opt == "--foreground" || opt == "--dump") {
+            actions.push_back({opt, [opt](hosts::HeadlessHost& h) {
+                                   if (opt == "--back") h.back();
+                                   else if (opt == "--background") h.background();
+                                   else if (opt == "--foreground") h.foreground();
+                                   else std::cout << h.dumpTree();
+                                   return true;
+                               }});
+        } else if (!value(v)) {
+            return fail(opt == "" ? "empty option" : "unknown option or missing value: " + opt + "\n" + kUsage);
+        } else if (opt == "--size") {
+            if (!hosts::parseSize(v, options.width, options.height)) return fail("bad size: " + v);
+        } else if (opt == "--assets") {
+            options.assetsDir = v;
+        } else if (opt == "--writable") {
+            options.writableDir = v;
+        } else if (opt == "--lang") {
+            options.language = v;
+        } else if (opt == "--seed") {
+            char* end = nullptr;
+            unsigned long seed = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0') return fail("bad seed: " + v);
+            options.seed = static_cast<unsigned>(seed);
+        } else if (opt == "--clock") {
+            char* end = nullptr;
+            const double t = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !(t >= 0 && t < 1e11)) return fail("bad clock: " + v);
+            options.clockStart = t;
+        } else if (opt == "--wait") {
+            double s = 0;
+            if (!hosts::parseSeconds(v, s)) return fail("bad seconds: " + v);
+            actions.push_back({opt, [s](hosts::HeadlessHost& h) { h.wait(s); return true; }});
+        } else if (opt == "--frames") {
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n > 10000000) return fail("bad frame count: " + v);
+            actions.push_back({opt, [n](hosts::HeadlessHost& h) { h.frames(static_cast<int>(n)); return true; }});
+        } else if (opt == "--tap" || opt == "--down" || opt == "--move" || opt == "--up") {
+            engine::Vec2 p;
+            if (!hosts::parsePoint(v, p)) return fail("bad point: " + v);
+            actions.push_back({opt, [opt, p](hosts::HeadlessHost& h) {
+                                   if (opt == "--tap") h.tap(p);
+                                   else if (opt == "--down") h.touchDown(p.x, p.y);
+                                   else if (opt == "--move") h.touchMove(p.x, p.y);
+                                   else h.touchUp(p.x, p.y);
+                                   return true;
+                               }});
+        } else if (opt == "--resize") {
+            int w = 0, hgt = 0;
+            if (!hosts::parseSize(v, w, hgt)) return fail("bad size: " + v);
+            actions.push_back({opt, [w, hgt](hosts::HeadlessHost& h) { return h.resize(w, hgt); }});
+        } else if (opt == "--screenshot") {
+            actions.push_back({opt, [v](hosts::HeadlessHost& h) {
+                                   if (!h.screenshot(v)) return false;
+                                   std::cout << "screenshot: " << v << "\n";
+                                   return true;
+                               }});
+        } else {
+            return fail("unknown option: " + opt + "\n" + kUsage);
+        }
+    }
+    if (actions.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+
+    hosts::HeadlessHost host(options);
+    if (!host.start(createApplication())) return fail(host.error());
+    for (const Action& action : actions) {
+        if (engine::Director::getInstance()->isEnded()) {
+            std::cout << "the game ended; the remaining options are skipped\n";
+            break;
+        }
+        if (!action.run(host)) return fail(action.name + " failed: " + host.error());
+    }
+    return 0;
+}
