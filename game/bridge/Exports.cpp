@@ -6,16 +6,14 @@
 
 #include "bridge/BridgeState.h"
 #include "bridge/BuildSettings.h"
+#include "bridge/JavaCall.h"
 #include "bridge/ObjCalls.h"
 #include "bridge/Utf8.h"
-#include "engine/JniHelper.h"
 
 namespace {
 
-std::string ReadText(JNIEnv* env, jstring text) { return engine::JniHelper::jstring2string(env, text); }
-
 void StorePackageName(JNIEnv* env, jstring name) {
-    bridge::StoreText(bridge::TextItem::PackageName, bridge::TruncateUtf8(ReadText(env, name), bridge::kTextLimit));
+    bridge::StoreText(bridge::TextItem::PackageName, bridge::TruncateUtf8(bridge::ReadJavaText(env, name), bridge::kTextLimit));
 }
 
 }  // namespace
@@ -34,23 +32,23 @@ JNIEXPORT void JNICALL Java_com_Quorvane_ObjCalls_SetPackageName(JNIEnv* env, jc
 }
 
 JNIEXPORT jstring JNICALL Java_com_Quorvane_ObjCalls_GetUnityAdsID(JNIEnv* env, jclass) {
-    return env->NewStringUTF(BuildSettings::VideoAdGameID());
+    return bridge::NewJavaText(env, BuildSettings::VideoAdGameID());
 }
 
 JNIEXPORT jstring JNICALL Java_com_Quorvane_ObjCalls_GetAdmobAppID(JNIEnv* env, jclass) {
-    return env->NewStringUTF(BuildSettings::AdAppID());
+    return bridge::NewJavaText(env, BuildSettings::AdAppID());
 }
 
 JNIEXPORT jstring JNICALL Java_com_Quorvane_ObjCalls_GetAdmobFS(JNIEnv* env, jclass) {
-    return env->NewStringUTF(BuildSettings::AdInterstitialUnitID());
+    return bridge::NewJavaText(env, BuildSettings::AdInterstitialUnitID());
 }
 
 JNIEXPORT jstring JNICALL Java_com_Quorvane_ObjCalls_GetAdmobReward(JNIEnv* env, jclass) {
-    return env->NewStringUTF(BuildSettings::AdRewardUnitID());
+    return bridge::NewJavaText(env, BuildSettings::AdRewardUnitID());
 }
 
 JNIEXPORT jstring JNICALL Java_com_Quorvane_ObjCalls_GetAdmobID(JNIEnv* env, jclass) {
-    return env->NewStringUTF(BuildSettings::AdBannerUnitID());
+    return bridge::NewJavaText(env, BuildSettings::AdBannerUnitID());
 }
 
 JNIEXPORT jboolean JNICALL Java_com_Quorvane_ObjCalls_GetRewardVideoEnabled(JNIEnv*, jclass) { return JNI_TRUE; }
@@ -80,7 +78,7 @@ JNIEXPORT jobjectArray JNICALL Java_com_Quorvane_ObjCalls_GetProductID(JNIEnv* e
 
 JNIEXPORT void JNICALL Java_com_Quorvane_ObjCalls_SetProduct(JNIEnv* env, jclass, jint, jstring id, jstring price,
                                                              jstring title) {
-    bridge::AddProduct({ReadText(env, id), ReadText(env, price), ReadText(env, title)});
+    bridge::AddProduct({bridge::ReadJavaText(env, id), bridge::ReadJavaText(env, price), bridge::ReadJavaText(env, title)});
 }
 
 JNIEXPORT void JNICALL Java_com_Quorvane_ObjCalls_onPaymentSuccessJNI(JNIEnv*, jclass) {
@@ -88,7 +86,7 @@ JNIEXPORT void JNICALL Java_com_Quorvane_ObjCalls_onPaymentSuccessJNI(JNIEnv*, j
 }
 
 JNIEXPORT void JNICALL Java_com_Quorvane_ObjCalls_onPaymentFailJNI(JNIEnv* env, jclass, jstring error) {
-    bridge::RecordPaymentFailure(ReadText(env, error));
+    bridge::RecordPaymentFailure(bridge::ReadJavaText(env, error));
 }
 
 }  // extern "C"

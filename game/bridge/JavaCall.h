@@ -3,6 +3,8 @@
 // swallow a Java exception so the next call starts clean, release the class reference.
 #include <jni.h>
 
+#include <string>
+
 #include "engine/JniHelper.h"
 
 namespace bridge {
@@ -27,6 +29,13 @@ CallResult CallJava(const char* method, const char* signature, Invoke&& invoke) 
     info.env->DeleteLocalRef(info.classID);
     return threw ? CallResult::Threw : CallResult::Done;
 }
+
+// The characters of a Java string as UTF-8 ("" for null).
+std::string ReadJavaText(JNIEnv* env, jstring text);
+
+// A new Java string from UTF-8 text, or null when the VM could not make one (a Java
+// exception is then pending).
+jstring NewJavaText(JNIEnv* env, const char* utf8);
 
 // A new Java string from UTF-8 text (null text becomes ""), released when it leaves scope.
 class JavaString {

@@ -45,7 +45,7 @@ const char* RefreshText(bridge::TextItem item, const char* method) {
     CallResult result = CallJava(method, "()Ljava/lang/String;", [&answer](JNIEnv* env, jclass cls, jmethodID id) {
         auto text = static_cast<jstring>(env->CallStaticObjectMethod(cls, id));
         if (env->ExceptionCheck()) return;
-        answer = engine::JniHelper::jstring2string(env, text);
+        answer = bridge::ReadJavaText(env, text);
         if (text) env->DeleteLocalRef(text);
     });
     if (result == CallResult::Done) return bridge::StoreText(item, answer);
