@@ -15,7 +15,7 @@ PACKAGES=(
 )
 # The resource generator's inputs (only needed to rebuild assets/).
 if [[ "${1:-}" == "--generator" ]]; then
-  PACKAGES+=(python3 python3-pil sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-noto-cjk fonts-fredoka)
+  PACKAGES+=(python3 python3-pil sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-noto-cjk fonts-comfortaa)
 fi
 
 missing=()
