@@ -1,0 +1,165 @@
+#pragma once
+// The screen a level is played on. It owns the board state (rules::Board), deals or
+// restores the board, lets the tiles drop in, routes taps to the rules and animates what
+// the rules decided: selection, removal with its labels, and the collapse.
+#include <vector>
+
+#include "engine/Layer.h"
+#include "rules/Board.h"
+#include "rules/Geometry.h"
+#include "rules/Tools.h"
+
+class SceneManager;
+class Star;
+
+namespace engine {
+class LabelBMFont;
+}
+
+class GameLayer : public engine::Layer {
+public:
+    // Children of the play screen, by tag.
+    static constexpr int kTagTopMenu = 0;
+    static constexpr int kTagToolsBar = 1;
+    static constexpr int kTagToolPanel = 2;
+    static constexpr int kTagLogo = 3;
+    static constexpr int kTagBonusLabel = 8;
+    static constexpr int kTagAchievementPopup = 13;
+    static constexpr int kTagPauseDialog = 14;
+    static constexpr int kTagShop = 15;
+    // Inside the top menu, and inside its heads-up item.
+    static constexpr int kTagPauseButton = 4;
+    static constexpr int kTagHudItem = 5;
+    static constexpr int kTagScoreLabel = 6;
+    static constexpr int kTagGroupLabel = 7;
+    static constexpr int kTagTargetLabel = 9;
+
+    static constexpr int kZBackground = 0;
+    static constexpr int kZTopMenu = 0;
+    static constexpr int kZTile = 4;
+    static constexpr int kZPraise = 4;
+    static constexpr int kZPoints = 5;
+    static constexpr int kZLogo = 5;
+
+    // Tags of the tile actions that move a tile, so a new motion can replace an old one.
+    static constexpr int kActionDropIn = 101;
+    static constexpr int kActionHop = 102;
+    static constexpr int kActionCollapse = 103;
+
+    // newBoard: true deals a new board, false restores the saved one.
+    static GameLayer* create(int level, bool newBoard);
+    ~GameLayer() override;
+
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void registerWithTouchDispatcher() override;
+    void keyBackClicked() override;
+
+    void setSceneManager(SceneManager* manager) { sceneManager_ = manager; }
+    SceneManager* getSceneManager() const { return sceneManager_; }
+    void setMapNumber(int level);
+
+    // ---- board ----
+    // Null outside the board, for an empty cell or a tile marked visited.
+    Star* getStarFormRC(int row, int column) const;
+    int starIsExsit(int row, int column) const { return board_.starIsExsit(row, column); }
+
+    // ---- drop-in, then the heads-up display ----
+    void callFuncAferStarAction(engine::Node* node, void* data);
+    void initTopSprites();
+
+    // ---- a move ----
+    void calCascadeStar(int row, int column);
+    void changeStarPicture();
+    void restoreStarPicture();
+    void upAndDownAction();
+    void pinJieCountAndScoreString();
+    void giveGuLI(int groupSize);
+    void removeCascadeStar();
+
+    // ---- collapse ----
+    void calcuMoveDisToDown() { board_.calcuMoveDisToDown(); }
+    void updateMapToDown() { board_.updateMapToDown(); }
+    void calcuMoveDisToLeft() { board_.calcuMoveDisToLeft(); }
+    void updateMapToLeft() { board_.updateMapToLeft(); }
+    void moveDownAndLeft();
+    void callFuncMoveOver(engine::Node* node, void* data);
+    void callFuncMoveOverOfLeft(engine::Node* node, void* data);
+
+    // True while some move is left.
+    bool panDuanStarCanTouchForPlay() const { return board_.panDuanStarCanTouchForPlay(); }
+
+    // ---- timers and call-backs ----
+    void changeScore(float dt);
+    void playDongHuaCanNotTouch(float dt);
+    void CheckAchievementUpdate(float dt);
+    void CheckAchievement(int id);
+    void CreateToolsMenu();
+    void menuCallbackPause(engine::Ref* sender);
+    void menuCallbackCloseTool(engine::Ref* sender);
+    void onEnterBackground(engine::Ref* sender);
+    void onEnterForeground(engine::Ref* sender);
+    void UpdateTools(engine::Ref* sender);
+
+    // ---- state, for the screens and tests that look at it ----
+    const rules::Board& board() const { return board_; }
+    rules::Board& board() { return board_; }
+    const engine::Vec2& boardOrigin() const { return origin_; }
+    const engine::Size& visibleSize() const { return visibleSize_; }
+    int level() const { return level_; }
+    int target() const { return target_; }
+    int score() const { return score_; }
+    int levelScore() const { return levelScore_; }
+    int pendingScore() const { return pendingScore_; }
+    bool isPlaying() const { return playing_; }
+    bool isNewBoard() const { return newBoard_; }
+    int toolMode() const { return toolMode_; }
+    rules::Cell lastRemovalCell() const { return lastRemoval_; }
+    // The group label (top menu, heads-up item, tag 7), or null while there is none.
+    engine::LabelBMFont* groupLabel() const;
+
+private:
+    GameLayer() = default;
+
+    void dealOrRestoreBoard();
+    bool restoreSavedBoard(rules::Grid& grid, rules::IconAssignment& icons);
+    void dropInTiles(const rules::Grid& grid);
+    void routeTap(rules::Cell cell);
+    void secondTap(rules::Cell cell);
+    void selectGroup(rules::Cell cell);
+    void dropSelection();
+    void showPointsLabel();
+    void animateRemoval(Star* star);
+    // Sends a tile from wherever it is drawn now to the centre of its cell.
+    void animateToCell(Star* star);
+    engine::Vec2 cellCentre(int row, int column) const;
+    engine::Node* hudItem() const;
+
+    // Places left for the screens that build on this one.
+    void CountAchievement(int id, int amount);
+    void HammerStar(rules::Cell cell);
+    void refreshScoreDisplay();
+
+    SceneManager* sceneManager_ = nullptr;
+    rules::Board board_;
+    rules::Removal removal_;            // reused by every second tap
+    std::vector<rules::TileMove> moves_;  // reused by every collapse
+    int level_ = 0;
+    engine::Size visibleSize_;
+    engine::Vec2 origin_;
+    int pendingScore_ = 0;
+    int score_ = 0;
+    int levelScore_ = 0;
+    int target_ = 0;
+    rules::Cell lastRemoval_{0, 0};
+    bool playing_ = true;
+    int leftoverCount_ = 0;
+    bool newBoard_ = true;
+    int toolMode_ = rules::kNoTool;
+    bool leftoverDone_ = false;
+    bool levelEnded_ = false;
+};

@@ -1,0 +1,258 @@
+// A move on the play screen: tap routing, the selection and its highlight, the removal
+// with its labels, and the collapse animation. The board state changes at once in the
+// touch handler; the animations only catch up with it.
+#include <string>
+
+#include "engine/Action.h"
+#include "engine/LabelBMFont.h"
+#include "engine/Touch.h"
+#include "play/GameLayer.h"
+#include "play/Star.h"
+#include "rules/Scoring.h"
+#include "rules/TapRouting.h"
+#include "util/LocalizedString.h"
+#include "util/SafeFormat.h"
+#include "util/SoundHelpers.h"
+
+namespace {
+
+constexpr float kCollapseSeconds = 0.6f;
+constexpr float kHopSeconds = 0.1f;
+constexpr float kHopHeight = 10.0f;
+// Composed label texts are kept below this many bytes.
+constexpr std::size_t kLabelTextLimit = 128;
+
+const char* text(const char* key) {
+    LocalizedString* strings = LocalizedString::Share();
+    return strings ? strings->GetString(key) : key;
+}
+
+const char* labelFont() {
+    LocalizedString* strings = LocalizedString::Share();
+    return strings ? strings->GetFont(false) : fontsName[1];
+}
+
+// Cuts a text to fewer than `limit` bytes without splitting a UTF-8 sequence.
+std::string limitText(std::string s, std::size_t limit) {
+    if (s.size() < limit) return s;
+    std::size_t end = limit - 1;
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    s.resize(end);
+    return s;
+}
+
+Star* asStar(rules::TileState* tile) { return static_cast<Star*>(tile); }
+
+void resetIcon(Star* star) {
+    engine::Node* icon = star->icon();
+    if (!icon) return;
+    icon->stopAllActions();
+    icon->setRotation(0);
+    icon->setScale(Star::kIconScale);
+}
+
+}  // namespace
+
+// ---- tap routing ----
+
+bool GameLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
+    const engine::Vec2 p = convertTouchToNodeSpace(touch);
+    routeTap(rules::cellOfTouch(p.x, p.y, {origin_.x, origin_.y}));
+    // Never claimed: the layer wants no move or end events.
+    return false;
+}
+
+void GameLayer::routeTap(rules::Cell cell) {
+    const rules::TapRoute route = rules::routeTap(board_, cell, toolMode_);
+    switch (route.action) {
+        case rules::TapAction::Ignore:
+            return;
+        case rules::TapAction::Hammer:
+            HammerStar(cell);
+            return;
+        case rules::TapAction::SecondTap:
+            secondTap(cell);
+            return;
+        case rules::TapAction::Select:
+            if (route.closeReshufflePanel) menuCallbackCloseTool(this);
+            if (route.dropSelection) dropSelection();
+            selectGroup(cell);
+            return;
+    }
+}
+
+void GameLayer::secondTap(rules::Cell cell) {
+    const int n = static_cast<int>(board_.selection().size());
+    const rules::TileState* tapped = board_.tileAt(cell.row, cell.column);
+    const int icon = board_.iconIndexOfType(tapped ? tapped->type : 0);
+    // Counted for every second tap, a lone tile's too.
+    CountAchievement(icon + 4, n);
+    CheckAchievement(icon + 4);
+    lastRemoval_ = cell;
+    giveGuLI(n);
+    removeCascadeStar();
+    pinJieCountAndScoreString();
+    if (!panDuanStarCanTouchForPlay()) {
+        setTouchEnabled(false);
+        playing_ = false;
+    }
+}
+
+void GameLayer::selectGroup(rules::Cell cell) {
+    calCascadeStar(cell.row, cell.column);
+    changeStarPicture();
+    upAndDownAction();
+    PlayEffect("sound/select.mp3");
+    pinJieCountAndScoreString();
+}
+
+void GameLayer::dropSelection() {
+    restoreStarPicture();
+    board_.clearSelection();
+}
+
+// ---- selection ----
+
+void GameLayer::calCascadeStar(int row, int column) { board_.calCascadeStar(row, column); }
+
+void GameLayer::changeStarPicture() {
+    for (rules::TileState* tile : board_.selection()) {
+        engine::Node* icon = asStar(tile)->icon();
+        if (!icon) continue;
+        icon->setScale(1.0f);
+        icon->stopAllActions();
+        icon->setRotation(10);
+        icon->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::RotateBy::create(0.4f, -20), engine::RotateBy::create(0.4f, 20))));
+    }
+}
+
+void GameLayer::restoreStarPicture() {
+    for (rules::TileState* tile : board_.selection()) resetIcon(asStar(tile));
+}
+
+void GameLayer::upAndDownAction() {
+    for (const rules::Cell& cell : board_.upAndDownCells()) {
+        Star* star = asStar(board_.tileAt(cell.row, cell.column));
+        if (!star) continue;
+        // A tile still hopping or settling after a collapse is moving already; a second
+        // motion on top would leave it off its cell.
+        if (star->getActionByTag(kActionHop) || star->getActionByTag(kActionCollapse)) continue;
+        engine::Action* hop = engine::Sequence::create(engine::MoveBy::create(kHopSeconds, engine::Vec2(0, kHopHeight)),
+                                                       engine::MoveBy::create(kHopSeconds, engine::Vec2(0, -kHopHeight)));
+        hop->setTag(kActionHop);
+        star->runAction(hop);
+    }
+}
+
+engine::LabelBMFont* GameLayer::groupLabel() const {
+    engine::Node* item = hudItem();
+    return item ? static_cast<engine::LabelBMFont*>(item->getChildByTag(kTagGroupLabel)) : nullptr;
+}
+
+void GameLayer::pinJieCountAndScoreString() {
+    engine::Node* item = hudItem();
+    if (!item) return;
+    engine::LabelBMFont* label = groupLabel();
+    const rules::GroupLabel shown = rules::groupLabelFor(static_cast<int>(board_.selection().size()));
+    if (!shown.visible) {
+        if (label) label->setVisible(false);
+        return;
+    }
+    const std::string message = limitText(FormatInt2(text("linkMsg"), shown.count, shown.points), kLabelTextLimit);
+    if (!label) {
+        label = engine::LabelBMFont::create(message, labelFont());
+        label->setColor(engine::Color3B(255, 255, 0));
+        label->setPosition(visibleSize_.width / 2, origin_.y + 640 + 30);
+        label->setScale(0.8f);
+        item->addChild(label, 0, kTagGroupLabel);
+    } else {
+        label->setString(message);
+    }
+    label->setVisible(true);
+    label->stopAllActions();
+    label->runAction(engine::Sequence::create(engine::ScaleTo::create(0.05f, 0.9f), engine::ScaleTo::create(0.05f, 0.8f)));
+}
+
+// ---- removal ----
+
+void GameLayer::giveGuLI(int groupSize) {
+    const char* key = rules::praiseKeyFor(groupSize);
+    if (!key) return;
+    const float w = visibleSize_.width;
+    const float h = visibleSize_.height;
+    engine::LabelBMFont* praise = engine::LabelBMFont::create(text(key), labelFont());
+    const int x = static_cast<int>(w / 2);
+    const int y = static_cast<int>(origin_.y + 640 + (h - origin_.y - 640 - 120) / 2);
+    praise->setPosition(static_cast<float>(x), static_cast<float>(y));
+    addChild(praise, kZPraise);
+    praise->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 2.4f), engine::ScaleTo::create(0.2f, 1.8f),
+                                               engine::DelayTime::create(0.5f), engine::RemoveSelf::create()));
+}
+
+void GameLayer::removeCascadeStar() {
+    const int n = static_cast<int>(board_.selection().size());
+    const int points = rules::removalPoints(n, toolMode_ == rules::kHammerMode);
+    if (points == 0) {
+        // A lone tile is only deselected; the collapse below then moves nothing.
+        dropSelection();
+        PlayEffect("sound/select.mp3");
+    } else {
+        pendingScore_ += points;
+        showPointsLabel();
+        board_.removeSelection(removal_.removed);
+        for (rules::TileState* tile : removal_.removed) animateRemoval(asStar(tile));
+        removal_.removed.clear();
+        PlayEffect("sound/pop03.mp3");
+    }
+    calcuMoveDisToDown();
+    updateMapToDown();
+    calcuMoveDisToLeft();
+    updateMapToLeft();
+    moveDownAndLeft();
+}
+
+void GameLayer::showPointsLabel() {
+    engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(pendingScore_), labelFont());
+    label->setScale(0.8f);
+    label->setPosition(origin_.x + lastRemoval_.column * 64.0f, origin_.y + lastRemoval_.row * 64.0f);
+    addChild(label, kZPoints);
+    const engine::Vec2 scoreDisplay(visibleSize_.width / 2 - 120, visibleSize_.height - 50);
+    label->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, scoreDisplay), engine::FadeOut::create(0.5f),
+                                              engine::RemoveSelf::create()));
+}
+
+void GameLayer::animateRemoval(Star* star) {
+    if (engine::Node* icon = star->icon()) icon->runAction(engine::FadeOut::create(0.3f));
+    reorderChild(star, star->getZOrder() + 1);
+    star->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::FadeOut::create(0.3f), engine::ScaleTo::create(0.3f, 2.0f)),
+        engine::RemoveSelf::create()));
+}
+
+// ---- collapse ----
+
+void GameLayer::moveDownAndLeft() {
+    board_.moveDownAndLeft(moves_);
+    for (const rules::TileMove& move : moves_) animateToCell(asStar(move.tile));
+}
+
+void GameLayer::animateToCell(Star* star) {
+    // One elastic motion for the fall and the shift together. It starts where the tile is
+    // drawn now, so a tile still hopping or settling from the last collapse ends exactly
+    // on its cell; for a tile at rest this is the offset between its drawn and new cells.
+    star->stopActionByTag(kActionHop);
+    star->stopActionByTag(kActionCollapse);
+    const engine::Vec2 offset = cellCentre(star->row, star->column) - star->getPosition();
+    engine::Action* motion = engine::EaseElasticOut::create(engine::MoveBy::create(kCollapseSeconds, offset), 0.3f);
+    motion->setTag(kActionCollapse);
+    star->runAction(motion);
+}
+
+void GameLayer::callFuncMoveOver(engine::Node* node, void*) {
+    if (Star* star = dynamic_cast<Star*>(node)) board_.callFuncMoveOver(star);
+}
+
+void GameLayer::callFuncMoveOverOfLeft(engine::Node* node, void*) {
+    if (Star* star = dynamic_cast<Star*>(node)) board_.callFuncMoveOverOfLeft(star);
+}

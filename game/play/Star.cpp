@@ -1,0 +1,45 @@
+#include "play/Star.h"
+
+#include "engine/SpriteFrameCache.h"
+#include "rules/Geometry.h"
+#include "rules/Pictures.h"
+#include "util/SpriteHelpers.h"
+
+Star::Star(int row, int column, int type) : rules::TileState(row, column, type) {}
+
+Star::~Star() = default;
+
+Star* Star::create(int startRow, int column, int type, std::string iconName, const engine::Vec2& origin) {
+    const int row = startRow - (column % 2 != 0 ? 21 : 20);
+    Star* star = new Star(row, column, type);
+    if (!star->init()) {
+        star->release();
+        return nullptr;
+    }
+    // A missing frame leaves the tile without a picture but still on the board.
+    const std::string background = rules::tileBackgroundName(type);
+    if (const engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(background))
+        star->setDisplayFrame(*frame);
+    const rules::Point start = rules::cellCentre({origin.x, origin.y}, startRow, column);
+    star->setPosition(static_cast<int>(start.x), static_cast<int>(start.y));
+    star->autorelease();
+    star->addIcon(iconName.c_str());
+    return star;
+}
+
+void Star::addIcon(const char* iconName) {
+    engine::Sprite* icon = CreateSpriteA(iconName);
+    if (!icon) return;
+    icon->setScale(kIconScale);
+    const engine::Rect box = getBoundingBox();
+    icon->setPosition(box.size.width / 2, box.size.height / 2);
+    addChild(icon, 0, kIconTag);
+}
+
+void Star::setType(int newType, const char* iconName) {
+    removeChildByTag(kIconTag);
+    addIcon(iconName);
+    if (engine::Sprite* background = CreateSpriteA(rules::tileBackgroundName(newType).c_str()))
+        setDisplayFrame(background->displayFrame());
+    type = newType;
+}

@@ -1,0 +1,3 @@
+#include "shell/ContinueScore.h"
+
+int CONTINUESCORE = 0;

@@ -1,0 +1,63 @@
+#include "shell/StandInLayer.h"
+
+#include "engine/FileUtils.h"
+#include "engine/BMFont.h"
+#include "engine/Scene.h"
+#include "engine/SpriteFrameCache.h"
+#include "shell/SceneManager.h"
+#include "storage/GameData.h"
+#include "util/LocalizedString.h"
+#include "util/SoundHelpers.h"
+
+StandInLayer* StandInLayer::create() { return engine::createAutoreleased<StandInLayer>(); }
+
+engine::Scene* StandInLayer::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (StandInLayer* layer = create()) {
+        // The one manager of the process; it lives until the process ends.
+        static SceneManager* manager = new SceneManager();
+        layer->setSceneManager(manager);
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+bool StandInLayer::init() { return engine::Layer::init(); }
+
+void StandInLayer::LoadBoardResources() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({"pic", "sound", "fonts"});
+
+    LocalizedString::Create();
+
+    GameData::Create();
+    GameData* data = GameData::share();
+    data->Load();
+    data->Save();
+    if (!data->sfx_switch) {
+        SetSfxVol(0.0f);
+        SetMusVol(0.0f);
+    }
+
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");
+    // Parses both fonts of the language now rather than in the middle of the drop-in.
+    if (LocalizedString* strings = LocalizedString::Share()) {
+        engine::BMFont::load(strings->GetFont(false));
+        engine::BMFont::load(strings->GetFont(true));
+    }
+}
+
+void StandInLayer::onEnter() {
+    engine::Layer::onEnter();
+    LoadBoardResources();
+    // Leave from the scheduler, not from inside the scene switch that is entering us.
+    scheduleOnce(&StandInLayer::callFuncGoToGame, 0.0f);
+}
+
+void StandInLayer::callFuncGoToGame(float) {
+    if (sceneManager_) sceneManager_->goToGameScene(0, true);
+}
