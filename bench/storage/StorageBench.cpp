@@ -3,7 +3,7 @@
 // record), each as one batch and on the per-statement autocommit path, under
 // several journal settings, on a real file in the writable directory.
 //
-// Each benchmark reports per-call percentiles (p50_us, p99_us, max_us).
+// Each benchmark reports per-call percentiles (p50_us, p99_us, p999_us, max_us).
 // Arguments: settings index (see kSettings), then 0 = autocommit, 1 = batch.
 #include <benchmark/benchmark.h>
 
@@ -106,6 +106,7 @@ protected:
         };
         state.counters["p50_us"] = at(0.50);
         state.counters["p99_us"] = at(0.99);
+        state.counters["p999_us"] = at(0.999);
         state.counters["max_us"] = samples_.back();
     }
 
