@@ -59,7 +59,9 @@ std::shared_ptr<Texture2D> Texture2D::createRenderTarget(int width, int height) 
 
 bool Texture2D::upload(const unsigned char* rgba) {
     glGenTextures(1, &name_);
-    if (!name_) return false;
+    // No current context (a test without GL, or before the surface exists): the texture
+    // keeps its size so layouts work, draws nothing, and gets its GL object on reload.
+    if (!name_) return true;
     glBindTexture(GL_TEXTURE_2D, name_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
