@@ -33,9 +33,11 @@ void Scheduler::scheduleUpdateForTarget(Node* target, bool paused) {
 }
 
 void Scheduler::unscheduleUpdateForTarget(const Node* target) {
+    ++busy_;
     const Ref* key = target;
     for (auto& e : entries_)
         if (!e->removed && e->kind == Kind::Update && e->owner == key) removeEntry(*e);
+    endBusy();
 }
 
 Scheduler::Entry* Scheduler::findSelector(SEL_SCHEDULE selector, const Ref* target) {
@@ -75,7 +77,9 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
 }
 
 void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, const Ref* target) {
+    ++busy_;
     if (Entry* e = findSelector(selector, target)) removeEntry(*e);
+    endBusy();
 }
 
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
@@ -109,24 +113,32 @@ void Scheduler::scheduleFunction(std::function<void(float)> fn, const void* owne
 }
 
 void Scheduler::unscheduleFunction(const void* owner, int key) {
+    ++busy_;
     for (auto& e : entries_)
         if (!e->removed && e->kind == Kind::Function && e->owner == owner && e->key == key) removeEntry(*e);
+    endBusy();
 }
 
 void Scheduler::unscheduleAllFunctions(const void* owner) {
+    ++busy_;
     for (auto& e : entries_)
         if (!e->removed && e->kind == Kind::Function && e->owner == owner) removeEntry(*e);
+    endBusy();
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
     if (!target) return;
+    ++busy_;
     for (auto& e : entries_)
         if (!e->removed && e->kind != Kind::Function && e->owner == target) removeEntry(*e);
+    endBusy();
 }
 
 void Scheduler::unscheduleAll() {
+    ++busy_;
     for (auto& e : entries_)
         if (!e->removed) removeEntry(*e);
+    endBusy();
 }
 
 void Scheduler::pauseTarget(const Ref* target) {
@@ -143,8 +155,7 @@ void Scheduler::removeEntry(Entry& e) {
     e.removed = true;
     e.ref = nullptr;
     e.node = nullptr;
-    needsSweep_ = true;
-    if (busy_ == 0) sweep();
+    needsSweep_ = true;  // swept by the outermost caller, never under a loop
 }
 
 void Scheduler::endBusy() {
