@@ -8,14 +8,18 @@ import draw as D
 W, H = 640, 1136
 
 
-def _soft_tiles(img, rnd, colours, count, area, size_range, alpha_range):
+def _soft_tiles(img, rnd, count, area, size_range, alpha):
+    """A few game tiles floating in the sky, faded back."""
+    import atlas_pictures as A
+    tiles = [A.tile(c) for c in D.TILE_COLOURS]
     x0, y0, x1, y1 = area
-    for _ in range(count):
-        s = rnd.uniform(*size_range)
+    for i in range(count):
+        s = int(rnd.uniform(*size_range))
         cx, cy = rnd.uniform(x0, x1), rnd.uniform(y0, y1)
-        m = D.rrect_mask(W, H, (cx - s / 2, cy - s / 2, cx + s / 2, cy + s / 2), s * 0.24)
-        m = m.rotate(rnd.uniform(-25, 25), center=(cx * D.SS, cy * D.SS), resample=Image.BILINEAR)
-        D.fill(img, m, rnd.choice(colours), rnd.uniform(*alpha_range))
+        t = tiles[i % 5].resize((s * D.SS, s * D.SS), Image.LANCZOS)
+        t = t.rotate(rnd.uniform(-25, 25), expand=True, resample=Image.BICUBIC)
+        t.putalpha(t.split()[3].point(lambda v: int(v * alpha)))
+        img.alpha_composite(t, (int(cx * D.SS - t.width / 2), int(cy * D.SS - t.height / 2)))
 
 
 def main_bg():
@@ -33,7 +37,7 @@ def main_bg():
             m = S.cloud(W, H, (x, y, x + s, y + s * 0.6))
             D.fill(img, m, (255, 255, 255), a)
         # floating tiles, faint, away from the edges
-        _soft_tiles(img, rnd, [(255, 255, 255)] + D.TILE_COLOURS, 9, (90, 430, 550, 840), (24, 44), (0.30, 0.45))
+        _soft_tiles(img, rnd, 10, (90, 440, 550, 830), (22, 40), 0.55)
         # rolling hills along the bottom, behind the wooden bar
         for (cy, r, col) in ((1120, 520, (150, 210, 70)), (1180, 620, (118, 186, 52))):
             m = D.ellipse_mask(W, H, (W / 2 - r * 1.2, cy - r * 0.45, W / 2 + r * 1.2, cy + r))

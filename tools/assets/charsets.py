@@ -38,10 +38,10 @@ def font_jobs():
                                   ("JP", "BOG_JP", "BOG_O_JP")):
         chars = required(lang) | set(EXTRA)
         if lang == "TC":
-            chars |= set(CJK_PUNCT)
+            chars |= set(CJK_PUNCT) | set("繽紛方塊")
         if lang == "JP":
             chars |= set(CJK_PUNCT) | set(KANA)
         chars.discard("\n")
         for name, o in ((plain, 0), (outlined, 3)):
-            jobs.append((FontSpec(name, lang, 36, o, cjk_size=34), sorted(chars)))
+            jobs.append((FontSpec(name, lang, 34, o, cjk_size=32), sorted(chars)))
     return jobs

@@ -384,7 +384,7 @@ def main():
     problems = run(root, pw)
     for p in problems:
         print("FAILED: " + p)
-    print("%d passed, %d failed" % (1 if not problems else 0, 1 if problems else 0))
+    print("resource check: %s" % ("ok" if not problems else "%d problems" % len(problems)))
     return 1 if problems else 0
 
 

@@ -138,6 +138,17 @@ def _strings(root, lang):
     return {k.decode().lower(): v.decode() for k, (_, v) in t.items()}
 
 
+def tools_bar(r, sc, outl, yt):
+    """Tool buttons at scale 0.5, each with its count label at scale 2 inside it,
+    right-aligned at the button's right edge, 50 below its top."""
+    for name, x, n in (("hammer.png", 80, 3), ("handsaw.png", 200, 2), ("coins.png", W - 90, 125)):
+        item = r.sprite(name)
+        sc.put(item, x, yt, 0.5)
+        lx = x - item.width * 0.25 + item.width * 0.5
+        ly = yt - item.height * 0.25 + (item.height - 50) * 0.5
+        sc.put(r.label(outl, str(n)), lx, ly, 1.0, anchor=(1, 0.5))
+
+
 def main_menu(r, s, lang):
     plain, outl = _fonts(lang)
     sc = Screen()
@@ -158,14 +169,7 @@ def main_menu(r, s, lang):
     sc.put(r.sprite("sound_on.png"), W - 70, H - 60, 0.8)
     sc.put(r.label(outl, s["bastscore"] + "12840"), W / 2, 220, 0.9)
     sc.put(r.nine("wood1.png", W, 200), W / 2, 0, sy=-1)
-    for name, x, n in (("hammer.png", 80, 3), ("handsaw.png", 200, 2), ("coins.png", W - 90, 125)):
-        item = r.sprite(name).copy()
-        lb = r.label(outl, str(n))
-        lb = lb.resize((lb.width * 2, lb.height * 2), Image.LANCZOS)
-        canvas = Image.new("RGBA", (item.width + lb.width, item.height + lb.height))
-        canvas.alpha_composite(item, (lb.width, lb.height // 2))
-        canvas.alpha_composite(lb, (lb.width + item.width - lb.width, lb.height // 2 + 50 - lb.height // 2))
-        sc.put(canvas, x + lb.width * 0.25, 50, 0.5)
+    tools_bar(r, sc, outl, 50)
     return sc.img
 
 
@@ -198,9 +202,7 @@ def play_screen(r, s, lang):
     sc.put(r.label(outl, s["linkmsg"] % (5, 125), (255, 255, 0)), W / 2, oy + 640 + 30, 0.8)
     sc.put(r.label(outl, s["great"]), W / 2, oy + 640 + (H - oy - 640 - 120) // 2 - 40, 1.8)
     sc.put(r.nine("wood1.png", W, 200), W / 2, 100, sy=-1)
-    for name, x, n in (("hammer.png", 80, 3), ("handsaw.png", 200, 2), ("coins.png", W - 90, 125)):
-        sc.put(r.sprite(name), x, 150, 0.5)
-        sc.put(r.label(outl, str(n)), x + 30, 150 + 15, 1.0, anchor=(1, 0.5))
+    tools_bar(r, sc, outl, 150)
     return sc.img
 
 
@@ -293,7 +295,6 @@ def fail_screen(r, s, lang):
     sc.put(r.label(outl, "%s : %d" % (s["yourscore"], 8420)), W / 2, H - 200)
     sc.put(r.sprite("loose.png"), W / 2, H / 2 - 100 - 40)
     sc.put(r.sprite("moregames.png"), W / 2, H / 2 - 300)
-    sc.put(r.sprite("word_ready.png"), W / 2, H / 2 + 300, 0.6, alpha=0.9)
     return sc.img
 
 

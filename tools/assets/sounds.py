@@ -47,7 +47,7 @@ def effects(tmp):
     out["select"] = t("select.wav")
     # pop: a round bubble
     _sox(t("pop.wav"), "synth", "0.13", "sine", "260:1100", "fade", "q", "0.004", "0.13", "0.09",
-         "gain", "-n", "-3")
+         "gain", "-n", "-7")
     out["pop"] = t("pop.wav")
     # pop01: coin bling, two quick bell tones
     _sox(t("b1.wav"), "synth", "0.08", "sine", "B5", "sine", "B6", "fade", "h", "0.002", "0.08", "0.02")
@@ -56,12 +56,12 @@ def effects(tmp):
     out["pop01"] = t("pop01.wav")
     # pop02: countdown beep
     _sox(t("pop02.wav"), "synth", "0.22", "sine", "A5", "sine", "A6", "fade", "h", "0.004", "0.22", "0.15",
-         "gain", "-n", "-4")
+         "gain", "-n", "-6")
     out["pop02"] = t("pop02.wav")
     # pop03: the tile pop, short so it can repeat quickly
     _sox(t("p3a.wav"), "synth", "0.09", "sine", "420:1500", "fade", "q", "0.002", "0.09", "0.07")
     _sox(t("p3b.wav"), "synth", "0.09", "pluck", "C7", "fade", "h", "0.001", "0.09", "0.08", "vol", "0.4")
-    _mix(t("pop03.wav"), [t("p3a.wav"), t("p3b.wav")], ["gain", "-n", "-3"])
+    _mix(t("pop03.wav"), [t("p3a.wav"), t("p3b.wav")], ["gain", "-n", "-6"])
     out["pop03"] = t("pop03.wav")
     # game-win: a rising arpeggio that lands on a ringing chord
     parts = []
@@ -81,7 +81,7 @@ def effects(tmp):
         _sox(p, "synth", str(d), "triangle", n, "sine", n, "tremolo", "6", "30",
              "fade", "h", "0.01", str(d), str(min(0.6, d * 0.6)))
         parts.append(p)
-    _cat(t("game-fail.wav"), parts, ["lowpass", "2500", "reverb", "25", "gain", "-n", "-3"])
+    _cat(t("game-fail.wav"), parts, ["lowpass", "2500", "reverb", "25", "gain", "-n", "-9"])
     out["game-fail"] = t("game-fail.wav")
     return out
 

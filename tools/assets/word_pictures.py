@@ -174,15 +174,14 @@ def publisher_logo():
     """Publisher splash wordmark, shown on the brand green."""
     w, h = 480, 200
     img = canvas(w, h)
-    # sprout mark
+    # a spark: a white flame with a warm core
     import symbols as S
-    lm = S.leaf(w, h, (60, 40, 140, 120))
-    lm2 = S.leaf(w, h, (60, 40, 140, 120)).transpose(Image.FLIP_LEFT_RIGHT)
-    lm2 = shift(lm2, int(-(w - 200) * SS), 0)
-    stem = D.line_mask(w, h, [(100, 160), (100, 100)], 9)
-    mark = union(lm, lm2, stem)
-    fill(img, grow(mark, 4 * SS), (70, 90, 10))
-    fill(img, mark, (255, 255, 255))
+    flame = S.drop(w, h, (52, 42, 132, 162))
+    core = S.drop(w, h, (74, 92, 110, 150))
+    fill(img, shift(grow(flame, 4 * SS), 0, 4 * SS), (90, 110, 20), 0.6)
+    fill(img, grow(flame, 4 * SS), (70, 90, 10))
+    fill(img, flame, (255, 255, 255))
+    fill(img, core, vgradient(img.size, (255, 210, 80), (255, 120, 40)))
     tm = text_mask("tindrel", "EN", 84, w, h, (300, 96), weight=SS)
     fill(img, shift(grow(tm, 3 * SS), 0, 4 * SS), (90, 110, 20), 0.6)
     fill(img, grow(tm, 3 * SS), (70, 90, 10))
