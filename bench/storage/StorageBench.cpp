@@ -30,6 +30,7 @@ const NamedSettings kSettings[] = {
     {"WAL+NORMAL", {"WAL", "NORMAL"}},
     {"WAL+FULL", {"WAL", "FULL"}},
     {"DELETE+NORMAL", {"DELETE", "NORMAL"}},
+    {"WAL+NORMAL, checkpoint every 100 pages", {"WAL", "NORMAL", 100}},
 };
 
 // A file of its own beside the game's, so running the benchmark never touches a

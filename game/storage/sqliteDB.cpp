@@ -162,6 +162,7 @@ bool sqliteDB::open(const std::string& path, const Settings& settings) {
         const std::string sql = std::string("PRAGMA synchronous=") + settings.synchronous;
         sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
     }
+    sqlite3_wal_autocheckpoint(db_, settings.walAutoCheckpoint);
     if (!found) sqlite3_exec(db_, kCreateValues, nullptr, nullptr, nullptr);
     return true;
 }

@@ -14,6 +14,9 @@ public:
     struct Settings {
         const char* journalMode = "WAL";
         const char* synchronous = "NORMAL";
+        // Log pages after which a commit also copies the log back into the file
+        // (SQLite's own default); with NORMAL that is when the log is synced.
+        int walAutoCheckpoint = 1000;
     };
 
     static sqliteDB* Share();
