@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 std::vector<RenderTarget*>& liveTargets() {
-    static std::vector<RenderTarget*> live;
-    return live;
+    static auto* live = new std::vector<RenderTarget*>();  // never destroyed, like the texture list
+    return *live;
 }
 }  // namespace
 

@@ -10,9 +10,10 @@ namespace engine {
 
 namespace {
 // Every texture alive, so a lost context can bring all of them back.
+// Never destroyed: textures held by other statics may go after it at exit.
 std::vector<Texture2D*>& liveTextures() {
-    static std::vector<Texture2D*> live;
-    return live;
+    static auto* live = new std::vector<Texture2D*>();
+    return *live;
 }
 }  // namespace
 
