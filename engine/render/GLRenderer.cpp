@@ -187,9 +187,14 @@ void GLRenderer::applyScissor() {
         return;
     }
     Rect px = worldToPixels(scissors_.back());
-    // Round outwards to whole pixels so an edge exactly on a pixel boundary stays put.
-    float x0 = std::floor(px.getMinX() + 0.5f), y0 = std::floor(px.getMinY() + 0.5f);
-    float x1 = std::floor(px.getMaxX() + 0.5f), y1 = std::floor(px.getMaxY() + 0.5f);
+    // Whole pixels, kept to a sane range (a clip of NaN or infinite size must not reach an int).
+    auto pixelEdge = [](float v) {
+        if (!(v > -1e6f)) return -1e6f;
+        if (!(v < 1e6f)) return 1e6f;
+        return std::floor(v + 0.5f);
+    };
+    float x0 = pixelEdge(px.getMinX()), y0 = pixelEdge(px.getMinY());
+    float x1 = pixelEdge(px.getMaxX()), y1 = pixelEdge(px.getMaxY());
     glEnable(GL_SCISSOR_TEST);
     glScissor(GLint(x0), GLint(y0), GLsizei(std::max(0.f, x1 - x0)), GLsizei(std::max(0.f, y1 - y0)));
 }
@@ -197,6 +202,8 @@ void GLRenderer::applyScissor() {
 void GLRenderer::pushScissor(const Rect& worldRect) {
     flush();
     Rect r = worldRect;
+    if (std::isnan(r.origin.x) || std::isnan(r.origin.y) || std::isnan(r.size.width) || std::isnan(r.size.height))
+        r = Rect();  // a clip nobody can compute shows nothing
     if (scissors_.size() > target_.scissorBase) r = intersect(scissors_.back(), r);
     scissors_.push_back(r);
     applyScissor();

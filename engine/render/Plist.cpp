@@ -1,6 +1,7 @@
 #include "engine/Plist.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,14 @@ double PlistValue::asNumber(double fallback) const {
     char* end = nullptr;
     double d = std::strtod(s, &end);
     return end == s ? fallback : d;
+}
+
+int PlistValue::asInt(int fallback) const {
+    double d = asNumber(fallback);
+    if (std::isnan(d)) return fallback;
+    if (d >= 2147483647.0) return 2147483647;
+    if (d <= -2147483648.0) return -2147483647 - 1;
+    return int(d);
 }
 
 bool PlistValue::asBool(bool fallback) const {
@@ -310,7 +319,7 @@ int readNumbers(const std::string& text, float* out, int maxCount) {
         char* end = nullptr;
         double d = std::strtod(s, &end);
         if (end == s) return -1;
-        if (count == maxCount) return -1;
+        if (count == maxCount || !std::isfinite(d) || std::fabs(d) > 1e7) return -1;  // no atlas is that big
         out[count++] = float(d);
         s = end;
     }

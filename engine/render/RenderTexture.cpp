@@ -21,7 +21,9 @@ RenderTexture* RenderTexture::create(int width, int height, float pixelScale) {
 }
 
 bool RenderTexture::initWithSize(int width, int height, float pixelScale) {
-    if (!Node::init() || width <= 0 || height <= 0 || !(pixelScale > 0)) return false;
+    if (!Node::init() || width <= 0 || height <= 0 || width > 8192 || height > 8192 || !(pixelScale > 0) ||
+        pixelScale > 16)
+        return false;
     int pw = int(std::lround(float(width) * pixelScale)), ph = int(std::lround(float(height) * pixelScale));
     target_ = RenderTarget::create(pw, ph);
     if (!target_) return false;

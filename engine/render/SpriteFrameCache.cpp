@@ -8,6 +8,12 @@ namespace engine {
 
 namespace {
 
+// A number of a format-0 entry as a float, bounded like the "{x,y}" strings.
+float number(const PlistValue& v) {
+    double d = v.asNumber(0);
+    return (std::isfinite(d) && std::fabs(d) <= 1e7) ? float(d) : 0.f;
+}
+
 bool finiteSize(const Size& s) {
     return std::isfinite(s.width) && std::isfinite(s.height) && s.width >= 0 && s.height >= 0;
 }
@@ -17,11 +23,9 @@ bool readFrame(const PlistValue& d, int format, SpriteFrame& f, std::vector<std:
     if (!d.isDict()) return false;
     switch (format) {
         case 0: {
-            f.rect = Rect(float(d["x"].asNumber()), float(d["y"].asNumber()), float(d["width"].asNumber()),
-                          float(d["height"].asNumber()));
-            f.offset = Vec2(float(d["offsetX"].asNumber()), float(d["offsetY"].asNumber()));
-            f.originalSize = Size(std::fabs(float(d["originalWidth"].asNumber())),
-                                  std::fabs(float(d["originalHeight"].asNumber())));
+            f.rect = Rect(number(d["x"]), number(d["y"]), number(d["width"]), number(d["height"]));
+            f.offset = Vec2(number(d["offsetX"]), number(d["offsetY"]));
+            f.originalSize = Size(std::fabs(number(d["originalWidth"])), std::fabs(number(d["originalHeight"])));
             if (f.originalSize.width == 0 || f.originalSize.height == 0) f.originalSize = f.rect.size;
             break;
         }

@@ -2,6 +2,9 @@
 // letterbox mapping, clipping, tint, batching counts and the lost-context restore.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "GLFixture.h"
 #include "engine/Graphics.h"
 #include "engine/LabelBMFont.h"
@@ -142,6 +145,19 @@ TEST_F(GLRender, ScissorClipsInDesignCoordinates) {
     EXPECT_TRUE(near(pixel(6, 12), Pixel{0, 0, 0, 255}, 0));
     EXPECT_TRUE(near(pixel(17, 17), Pixel{0, 0, 0, 255}, 0));
     EXPECT_TRUE(near(pixel(1, 1), Pixel{0, 255, 0, 255}, 0));
+
+    // A clip of no real size (NaN or infinite) clips everything or nothing, never crashes.
+    begin();
+    renderer->pushScissor(Rect(0, 0, std::numeric_limits<float>::infinity(), 1e30f));
+    red = solidQuad(0, 0, 64, 64, Color4B(255, 0, 0, 255));
+    renderer->drawQuads(nullptr, &red, 1);
+    renderer->pushScissor(Rect(std::nanf(""), 0, 10, 10));
+    renderer->drawQuads(nullptr, &green, 1);
+    renderer->popScissor();
+    renderer->popScissor();
+    renderer->endFrame();
+    EXPECT_TRUE(near(pixel(60, 60), Pixel{255, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(pixel(1, 1), Pixel{255, 0, 0, 255}, 0));
 }
 
 TEST_F(GLRender, DrawCallsSplitOnlyOnTextureBlendOrClip) {

@@ -149,6 +149,28 @@ TEST(PlistGeometry, PointsSizesRects) {
     EXPECT_FALSE(parsePlistPoint("{1}", p));
     EXPECT_FALSE(parsePlistRect("{{1,2},{3,4},{5}}", r));
     EXPECT_FALSE(parsePlistSize("", s));
+    EXPECT_FALSE(parsePlistRect("{{1e300,2},{3,4}}", r));  // out of any float's range
+    EXPECT_FALSE(parsePlistPoint("{nan,1}", p));
+}
+
+TEST(PlistNumbers, HugeValuesAreBoundedNotUndefined) {
+    const std::string text =
+        "<plist><dict><key>big</key><integer>99999999999999999999</integer>"
+        "<key>small</key><real>-1e300</real><key>nan</key><real>nan</real></dict></plist>";
+    PlistValue v = parsePlist(text.data(), text.size());
+    EXPECT_EQ(v["big"].asInt(), 2147483647);
+    EXPECT_EQ(v["small"].asInt(), -2147483647 - 1);
+    EXPECT_EQ(v["nan"].asInt(7), 7);
+    // A format-0 atlas with absurd numbers: read as zeros, no crash.
+    const std::string atlas =
+        "<plist><dict><key>frames</key><dict><key>f</key><dict><key>x</key><real>1e300</real>"
+        "<key>width</key><integer>4</integer><key>height</key><integer>4</integer></dict></dict>"
+        "<key>metadata</key><dict><key>format</key><integer>0</integer></dict></dict></plist>";
+    PlistValue a = parsePlist(atlas.data(), atlas.size());
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    EXPECT_EQ(SpriteFrameCache::getInstance()->addSpriteFramesWithDictionary(a, nullptr), 1);
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("f")->rect, Rect(0, 0, 4, 4));
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ public:
     // Text of a string (or of a number as written); empty otherwise.
     const std::string& asString() const { return text_; }
     double asNumber(double fallback = 0) const;
-    int asInt(int fallback = 0) const { return int(asNumber(fallback)); }
+    // Clamped to the int range; NaN reads as the fallback.
+    int asInt(int fallback = 0) const;
     // true/false; a number is true when non-zero; "true"/"YES" strings are true.
     bool asBool(bool fallback = false) const;
 
