@@ -42,6 +42,7 @@ TableView::~TableView() {
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (fillOrder_ == order) return;
     fillOrder_ = order;
+    positioned_ = false;
     reloadData();
 }
 
@@ -81,11 +82,21 @@ void TableView::reloadData() {
             y += rowHeights_[i];
         }
     }
+    // Measured from the top, so a top-down list keeps the rows the player was looking at.
+    const float fromTop = viewSize_.height - contentSize_.height - container_->getPosition().y;
     contentSize_ = Size(viewSize_.width, total);
     container_->setContentSize(contentSize_);
-    // Start with row 0 in sight.
-    const Vec2 start = fillOrder_ == VerticalFillOrder::TopDown ? minContainerOffset() : maxContainerOffset();
-    container_->setPosition(start);
+    Vec2 offset;
+    if (!positioned_) {
+        offset = fillOrder_ == VerticalFillOrder::TopDown ? minContainerOffset() : maxContainerOffset();
+        positioned_ = true;
+    } else if (fillOrder_ == VerticalFillOrder::TopDown) {
+        offset = Vec2(0, viewSize_.height - contentSize_.height - fromTop);
+    } else {
+        offset = container_->getPosition();
+    }
+    offset.y = std::clamp(offset.y, minContainerOffset().y, maxContainerOffset().y);
+    container_->setPosition(offset);
     layoutCells();
 }
 

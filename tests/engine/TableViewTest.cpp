@@ -113,3 +113,15 @@ TEST_F(TableViewTest, ReloadRebuildsFromTheDataSource) {
     table->reloadData();
     EXPECT_EQ(table->getContainer()->getChildrenCount(), 0u);
 }
+
+TEST_F(TableViewTest, LaterReloadsKeepTheScrollPosition) {
+    table->setContentOffset(Vec2(0, table->getContentOffset().y + 700));  // rows 7 to 10 in sight
+    ASSERT_NE(table->cellAtIndex(7), nullptr);
+    EXPECT_EQ(cellOrigin(7), Vec2(20, 350));
+    table->reloadData();  // e.g. after a reward was paid
+    ASSERT_NE(table->cellAtIndex(7), nullptr);
+    EXPECT_EQ(cellOrigin(7), Vec2(20, 350));
+    rows.count = 5;  // shorter: clamped to the end
+    table->reloadData();
+    EXPECT_EQ(cellOrigin(4), Vec2(20, 100));
+}

@@ -78,10 +78,11 @@ public:
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
 
     // ---- tree ----
-    virtual void addChild(Node* child);  // z-order 0 (or the child's own), tag kept
+    // A node has one parent: adding a child that already has one does nothing.
+    virtual void addChild(Node* child);  // the child's own z-order and tag
     virtual void addChild(Node* child, int zOrder);
     virtual void addChild(Node* child, int zOrder, int tag);
-    Node* getChildByTag(int tag) const;  // first in drawing order
+    Node* getChildByTag(int tag) const;  // the first found when several share the tag
     const std::vector<Node*>& getChildren() const { return children_; }
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getParent() const { return parent_; }

@@ -70,7 +70,9 @@ public:
 
     void setViewSize(const Size& size);
     const Size& getViewSize() const { return viewSize_; }
-    // Rebuilds every cell in sight; scrolls back to the start (row 0 in sight).
+    // Rebuilds every cell in sight from the data source. The first load (and a
+    // change of fill order) starts with row 0 in sight; later reloads keep the
+    // scroll position, clamped to the new length.
     void reloadData();
     // A cell that scrolled out of sight, or nullptr.
     TableViewCell* dequeueCell();
@@ -114,6 +116,7 @@ private:
     TableViewCell* touchedCell_ = nullptr;
     int touchId_ = -1;
     bool dragging_ = false;
+    bool positioned_ = false;  // the first load placed row 0 in sight
 };
 
 }  // namespace engine
