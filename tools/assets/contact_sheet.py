@@ -298,15 +298,44 @@ def fail_screen(r, s, lang):
     return sc.img
 
 
+def pause_screen(r, s, lang):
+    sc = Screen()
+    sc.img = play_screen(r, s, lang)
+    sc.veil((0, 0, 0), 125)
+    sc.put(r.sprite("continue.png"), W / 2, H / 2)
+    sc.put(r.sprite("menu.png"), 2 * W / 3, H / 2 - 200)
+    sc.put(r.sprite("sound_on.png"), W / 3, H / 2 - 200, 1.6)
+    return sc.img
+
+
+def intro_screen(r, s, lang):
+    plain, outl = _fonts(lang)
+    sc = Screen()
+    sc.cover(r.sprite("game_bg.png"))
+    sc.put(r.sprite("logo.png"), W / 2, H / 2 + 328)
+    sc.put(r.label(outl, s["levelnumber"] % 5, (255, 255, 0)), W / 2, H / 2, 1.5)
+    sc.put(r.label(outl, s["taget"], (255, 255, 0)), W / 2, H / 2 - 100)
+    sc.put(r.label(outl, "9800", (255, 255, 0)), W / 2, H / 2 - 200)
+    return sc.img
+
+
+def splash_screen(r, s, lang):
+    sc = Screen()
+    sc.veil((162, 189, 49), 255)
+    sc.put(r.sprite("tindrel_logo.png"), W / 2, H / 2)
+    return sc.img
+
+
 def write(root, path):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     screens = []
     for lang in ("EN", "TC"):
         r = Res(root, lang)
         s = _strings(root, lang)
-        for fn in (main_menu, play_screen, shop_screen, achievement_screen, alert_screen, fail_screen):
+        for fn in (splash_screen, main_menu, intro_screen, play_screen, pause_screen, shop_screen,
+                   achievement_screen, alert_screen, fail_screen):
             screens.append(fn(r, s, lang).convert("RGB").resize((W // 2, H // 2), Image.LANCZOS))
-    cols = 6
+    cols = 9
     sheet_w = cols * (W // 2 + 12) + 12
     # pictures
     r = Res(root, "EN")

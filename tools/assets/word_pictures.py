@@ -46,6 +46,8 @@ def outlined_text(img, m, top, bottom, outline=INK, white=4, dark=3):
 
 
 def word_button(text, lang, colour, w=320, h=120, text_centre=None, badge=False):
+    """badge: keep the word clear of the upper right, where the main menu puts the
+    saved level on the button (the pause dialog shows the same button without it)."""
     img = canvas(w, h)
     outer = rrect_mask(w, h, (6, 6, w - 6, h - 6), (h - 12) // 2)
     shadow(img, outer, dy=5, r=4, alpha=0.4)
@@ -54,10 +56,6 @@ def word_button(text, lang, colour, w=320, h=120, text_centre=None, badge=False)
     face = rrect_mask(w, h, (10, 10, w - 10, h - 19), (h - 29) // 2)
     fill(img, face, vgradient(img.size, lighter(colour, 0.4), colour))
     fill(img, rrect_mask(w, h, (34, 15, w - 34, 46), 15), vgradient(img.size, (255, 255, 255, 160), (255, 255, 255, 0)))
-    if badge:
-        # a light round seat at the upper right for the level label the game puts there
-        b = ellipse_mask(w, h, (w - 132, 14, w - 22, h - 22))
-        fill(img, b, lighter(colour, 0.55), 0.55)
     c = text_centre or (w / 2, h / 2 - 5)
     maxw = (w - 70) if not badge else (w - 170)
     tm = text_mask(text, lang, 54 if lang == "EN" else 56, w, h, c, max_w=maxw, weight=SS if lang == "EN" else 0)
@@ -196,7 +194,7 @@ def language_pictures(lang):
     return {
         "play.png": word_button(wd["play"], lang, (70, 200, 90), 320, 124),
         "continue.png": word_button(wd["continue"], lang, (255, 150, 40), 400, 124,
-                                    text_centre=(150, 57), badge=True),
+                                    text_centre=(172, 57), badge=True),
         "menu.png": word_button(wd["menu"], lang, (86, 160, 240), 260, 110),
         "awesome.png": word_button(wd["awesome"], lang, (200, 100, 230), 320, 124),
         "loose.png": word_button(wd["loose"], lang, (240, 90, 90), 320, 124),
