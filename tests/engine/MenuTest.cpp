@@ -259,3 +259,22 @@ TEST_F(MenuTest, HandlerRemovingTheMenuIsSafe) {
     frames(1);
     EXPECT_EQ(weak.get(), nullptr);
 }
+
+TEST_F(MenuTest, ChildMenuIsAskedBeforeItsLayerAtTheSamePriority) {
+    struct Modal : Layer {
+        int touches = 0;
+        bool ccTouchBegan(Touch*, Event*) override { return ++touches, true; }
+    };
+    auto* modal = createAutoreleased<Modal>();
+    modal->setTouchPriority(TouchDispatcher::kMenuPriority);
+    modal->setTouchEnabled(true);
+    auto* item = MenuItem::create(screen, &Screen::menuCallbackOther);
+    item->setContentSize(Size(50, 50));
+    item->setPosition(25, 25);
+    modal->addChild(Menu::create(item));
+    scene->addChild(modal);  // the layer registers as it enters, then its menu
+    tapAt(Vec2(10, 10));
+    tapAt(Vec2(400, 400));
+    EXPECT_EQ(screen->log, (std::vector<std::string>{"other"}));
+    EXPECT_EQ(modal->touches, 1);
+}

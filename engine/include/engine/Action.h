@@ -265,6 +265,8 @@ public:
 
 // ---------- easing ----------
 
+// Maps the time of the action it wraps. Meant for simple intervals (move, scale,
+// rotate, fade); a wrapped sequence, spawn or repeat is only ever moved forward.
 class ActionEase : public ActionInterval {
 public:
     ~ActionEase() override;
