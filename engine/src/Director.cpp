@@ -1,6 +1,7 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
@@ -17,6 +18,7 @@ Director* Director::getInstance() {
 Director::Director() : scheduler_(&actions_) { updateViewport(); }
 
 void Director::setFrameSize(float width, float height) {
+    if (!std::isfinite(width) || !std::isfinite(height)) return;
     frameSize_ = Size(std::max(1.0f, width), std::max(1.0f, height));
     hasFrameSize_ = true;
     if (!hasDesignSize_) designSize_ = frameSize_;
@@ -24,7 +26,7 @@ void Director::setFrameSize(float width, float height) {
 }
 
 void Director::setDesignResolutionSize(float width, float height) {
-    if (width <= 0 || height <= 0) return;
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) return;
     designSize_ = Size(width, height);
     hasDesignSize_ = true;
     updateViewport();
@@ -113,7 +115,7 @@ void Director::mainLoop(float dt) {
         AutoreleasePool::instance().drain();
         return;
     }
-    if (dt < 0) dt = 0;
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;  // a broken host clock must not stall every action
     lastDt_ = paused_ ? 0 : dt;
     if (!paused_) scheduler_.update(dt);
     if (next_) switchToNextScene();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -284,4 +285,22 @@ TEST(ClockTest, VirtualClockStandsInForTheWallClock) {
     EXPECT_DOUBLE_EQ(Clock::current().seconds(), 86400.0 * 365 + 1.5);
     Clock::setCurrent(nullptr);
     EXPECT_GT(Clock::current().now(), 1600000000);
+}
+
+TEST_F(DirectorTest, BrokenFrameTimesAndSizesAreIgnored) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    director->mainLoop(std::nanf(""));
+    director->mainLoop(-1);
+    director->mainLoop(INFINITY);
+    EXPECT_EQ(n->getPositionX(), 0);
+    frames(30);
+    EXPECT_FLOAT_EQ(n->getPositionX(), 30);
+
+    director->setDesignResolutionSize(std::nanf(""), 100);
+    director->setDesignResolutionSize(0, 100);
+    director->setFrameSize(INFINITY, 100);
+    EXPECT_EQ(director->getWinSize(), Size(640, 1136));
+    EXPECT_EQ(director->getFrameSize(), Size(640, 1136));
 }
