@@ -363,7 +363,17 @@ def write(root, path):
                 "JP": "ステップアップ 宝石ハンター あしあと\nLevel 12  9876543210"}[lang]
         for name in names:
             samples.append((name, rr.label(name, text, (255, 255, 255)), rr.label(name, text.split("\n")[0], (255, 255, 0))))
-    samp_h = sum(a.height + b.height + 34 for _, a, b in samples)
+    # the extremes of label scale the screens use: praise at 2.4, small captions at 0.5
+    scaled = []
+    for lang, word in (("EN", "awesome"), ("TC", "awesome")):
+        rr = Res(root, lang)
+        st = _strings(root, lang)
+        big = rr.label(_fonts(lang)[1], st[word])
+        small = rr.label(_fonts(lang)[1], "%s %s 12345" % (st["level"], st["scoretitle"]))
+        scaled.append(big.resize((int(big.width * 2.4), int(big.height * 2.4)), Image.BILINEAR))
+        scaled.append(small.resize((int(small.width * 0.5), int(small.height * 0.5)), Image.BILINEAR))
+    samples.append(("scale 2.4 and 0.5", Image.new("RGBA", (1, 1)), Image.new("RGBA", (1, 1))))
+    samp_h = sum(a.height + b.height + 34 for _, a, b in samples) + max(im.height for im in scaled) + 20
     rows_scr = (len(screens) + cols - 1) // cols
     total_h = rows_scr * (H // 2 + 12) + 12 + pics_h + samp_h + 40
     sheet = Image.new("RGBA", (sheet_w, total_h), (46, 52, 64, 255))
@@ -388,4 +398,8 @@ def write(root, path):
         sheet.alpha_composite(a, (12, y + 14))
         sheet.alpha_composite(b, (12, y + 16 + a.height))
         y += a.height + b.height + 34
+    x = 12
+    for im in scaled:
+        sheet.alpha_composite(im, (x, y - 20))
+        x += im.width + 30
     sheet.convert("RGB").save(path)
