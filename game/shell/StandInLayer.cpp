@@ -1,6 +1,8 @@
 #include "shell/StandInLayer.h"
 
 #include "engine/FileUtils.h"
+#include <string>
+
 #include "engine/BMFont.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
@@ -25,30 +27,29 @@ engine::Scene* StandInLayer::scene() {
 bool StandInLayer::init() { return engine::Layer::init(); }
 
 void StandInLayer::LoadBoardResources() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({"pic", "sound", "fonts"});
 
-    LocalizedString::Create();
+    if (!LocalizedString::Share()) LocalizedString::Create();
+    // Pictures with words on them live in the language's own folder.
+    files->addSearchPath(std::string("pic/") + LocalizedString::Share()->GetLanguageCode());
 
-    GameData::Create();
-    GameData* data = GameData::share();
-    data->Load();
-    data->Save();
-    if (!data->sfx_switch) {
-        SetSfxVol(0.0f);
-        SetMusVol(0.0f);
+    if (!GameData::share()) {
+        GameData::Create();
+        GameData* data = GameData::share();
+        data->Load();
+        data->Save();
+        if (!data->sfx_switch) {
+            SetSfxVol(0.0f);
+            SetMusVol(0.0f);
+        }
     }
 
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->getSpriteFrameByName("c1.png")) frames->addSpriteFramesWithFile("pic.plist");
     // Parses both fonts of the language now rather than in the middle of the drop-in.
-    if (LocalizedString* strings = LocalizedString::Share()) {
-        engine::BMFont::load(strings->GetFont(false));
-        engine::BMFont::load(strings->GetFont(true));
-    }
+    engine::BMFont::load(LocalizedString::Share()->GetFont(false));
+    engine::BMFont::load(LocalizedString::Share()->GetFont(true));
 }
 
 void StandInLayer::onEnter() {

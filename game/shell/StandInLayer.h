@@ -19,7 +19,7 @@ public:
     SceneManager* getSceneManager() const { return sceneManager_; }
 
     // What the stand-in loads, also used by tests that build a play screen directly.
-    // Safe to call more than once; only the first call loads.
+    // Sets the search paths each time; loads what is not loaded yet.
     static void LoadBoardResources();
 
 private:

@@ -1,0 +1,99 @@
+#include "PlayFixture.h"
+
+#include "engine/Director.h"
+#include "engine/RecordingAudio.h"
+#include "engine/Scene.h"
+#include "play/GameLayer.h"
+#include "play/Star.h"
+#include "shell/AppDelegate.h"
+#include "shell/ContinueScore.h"
+#include "shell/SceneManager.h"
+#include "storage/GameData.h"
+#include "storage/sqliteDB.h"
+
+void PlayFixture::TearDown() {
+    host.reset();
+    // Each test gets a fresh record in its own writable directory.
+    GameData::Destroy();
+    sqliteDB::Destroy();
+    CONTINUESCORE = 0;
+}
+
+void PlayFixture::startGame(double clockStart) {
+    hosts::HeadlessOptions options;
+    options.clockStart = clockStart;
+    options.language = "en_US";
+    host = std::make_unique<hosts::HeadlessHost>(options);
+    ASSERT_TRUE(host->start(CreateGameApplication())) << host->error();
+    // The stand-in leaves in its first frame; the play screen comes in with the next.
+    host->frames(2);
+    ASSERT_NE(layer(), nullptr) << host->dumpTree();
+}
+
+rules::Grid PlayFixture::gridFrom(const std::vector<std::string>& rowsTopFirst) {
+    rules::Grid grid{};
+    for (std::size_t i = 0; i < rowsTopFirst.size() && i < 10; ++i) {
+        const int row = 9 - static_cast<int>(i);
+        for (int c = 0; c < 10 && c < static_cast<int>(rowsTopFirst[i].size()); ++c) {
+            const char ch = rowsTopFirst[i][static_cast<std::size_t>(c)];
+            grid[row][c] = (ch >= '1' && ch <= '5') ? ch - '0' : 0;
+        }
+    }
+    return grid;
+}
+
+void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, int level, int savedScore) {
+    startGame();
+    const rules::Grid grid = gridFrom(rowsTopFirst);
+    int cells[100];
+    for (int i = 0; i < 100; ++i) cells[i] = grid[i / 10][i % 10];
+    int icons[12];
+    for (int i = 0; i < 12; ++i) icons[i] = i;
+    GameData* data = GameData::share();
+    ASSERT_NE(data, nullptr);
+    data->SetMapData(cells);
+    data->SaveIcon(icons);
+    data->have_map = true;
+    data->curr_map = level;
+    data->last_score = savedScore;
+    data->Save();
+    static SceneManager manager;
+    manager.goToGameScene(level, false);
+    host->frames(1);
+    ASSERT_NE(layer(), nullptr) << host->dumpTree();
+}
+
+void PlayFixture::finishDropIn() {
+    for (int i = 0; i < 400 && !layer()->isTouchEnabled(); ++i) host->frames(1);
+    ASSERT_TRUE(layer()->isTouchEnabled());
+    // The logo's exit ends a little after the last tile.
+    host->frames(2);
+}
+
+GameLayer* PlayFixture::layer() const {
+    engine::Scene* scene = host->runningScene();
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* game = dynamic_cast<GameLayer*>(child)) return game;
+    return nullptr;
+}
+
+Star* PlayFixture::tile(int row, int column) const {
+    return static_cast<Star*>(layer()->board().tileAt(row, column));
+}
+
+engine::Vec2 PlayFixture::cellCentre(int row, int column) const {
+    const engine::Vec2 o = layer()->boardOrigin();
+    return engine::Vec2(o.x + column * 64.0f + 32.0f, o.y + row * 64.0f + 32.0f);
+}
+
+void PlayFixture::tapCell(int row, int column) { host->tap(cellCentre(row, column)); }
+
+int PlayFixture::tilesOnScreen() const {
+    int count = 0;
+    for (engine::Node* child : layer()->getChildren())
+        if (dynamic_cast<Star*>(child)) ++count;
+    return count;
+}
+
+int PlayFixture::effects(const std::string& file) const { return host->audio()->count("playEffect", file); }

@@ -1,0 +1,41 @@
+#pragma once
+// Scene tests of the play screen on the headless host: the real application starts,
+// and a test either plays the dealt board or puts a board of its own into the progress
+// record and continues it (the restore path), so every cell is known.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessHost.h"
+#include "engine/Types.h"
+#include "rules/BoardTypes.h"
+
+class GameLayer;
+class Star;
+
+class PlayFixture : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Starts the game through the application delegate; the stand-in goes to level 0.
+    // clockStart seeds the deal (srand(time)).
+    void startGame(double clockStart = 1767268800.0);
+    // Starts the game, then continues a saved board. Rows are given top row (9) first,
+    // one character a cell: '.' empty, '1'..'5' colours.
+    void startWithBoard(const std::vector<std::string>& rowsTopFirst, int level = 0, int savedScore = 0);
+    // Steps frames until the drop-in is over and touch is on.
+    void finishDropIn();
+
+    GameLayer* layer() const;
+    Star* tile(int row, int column) const;
+    engine::Vec2 cellCentre(int row, int column) const;
+    void tapCell(int row, int column);
+    // Tiles of the layer that are still on the screen (removed ones fade out first).
+    int tilesOnScreen() const;
+    int effects(const std::string& file) const;
+    static rules::Grid gridFrom(const std::vector<std::string>& rowsTopFirst);
+
+    std::unique_ptr<hosts::HeadlessHost> host;
+};
