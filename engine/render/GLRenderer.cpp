@@ -269,6 +269,10 @@ void GLRenderer::drawQuads(const Texture2D* texture, const Quad* quads, int coun
 
 void GLRenderer::flush() {
     if (vertices_.empty()) return;
+    if (pendingTexture_ && pendingTexture_->glName() == 0) {
+        vertices_.clear();  // a texture without GL storage would sample as opaque black
+        return;
+    }
     const Program& prog = pendingTexture_ ? textured_ : solid_;
     useProgram(prog);
     if (pendingTexture_) {
