@@ -304,3 +304,22 @@ TEST_F(DirectorTest, BrokenFrameTimesAndSizesAreIgnored) {
     EXPECT_EQ(director->getWinSize(), Size(640, 1136));
     EXPECT_EQ(director->getFrameSize(), Size(640, 1136));
 }
+
+TEST_F(DirectorTest, SceneSwitchCancelsTouchesInProgress) {
+    struct Holder : Layer {
+        int cancelled = 0, ended = 0;
+        bool ccTouchBegan(Touch*, Event*) override { return true; }
+        void ccTouchEnded(Touch*, Event*) override { ++ended; }
+        void ccTouchCancelled(Touch*, Event*) override { ++cancelled; }
+    };
+    RefPtr<Holder> holder(createAutoreleased<Holder>());
+    holder->setTouchEnabled(true);
+    scene->addChild(holder.get());
+    TouchDispatcher::getInstance()->touchBegan(1, Vec2(5, 5));
+    director->replaceScene(Scene::create());
+    frames(1);
+    TouchDispatcher::getInstance()->touchEnded(1, Vec2(5, 5));
+    EXPECT_EQ(holder->cancelled, 1);
+    EXPECT_EQ(holder->ended, 0);
+    EXPECT_FALSE(TouchDispatcher::getInstance()->hasDelegate(holder.get()));
+}
