@@ -4,9 +4,12 @@
 #include <cstdlib>
 
 #include "engine/Application.h"
+#include "engine/BMFont.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 
 namespace hosts {
 
@@ -31,6 +34,12 @@ void enterBackground(engine::Application* app) {
 
 void enterForeground(engine::Application* app) {
     if (app) app->applicationWillEnterForeground();
+}
+
+void releaseGraphicsCaches() {
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::BMFont::purgeCache();
+    engine::TextureCache::getInstance()->removeAllTextures();
 }
 
 namespace {

@@ -23,6 +23,10 @@ void configureFiles(const std::string& assetsDir, const std::string& writableDir
 void enterBackground(engine::Application* app);
 void enterForeground(engine::Application* app);
 
+// Drops the cached sprite frames, fonts and textures while the GL context still exists
+// (their GL names must go before it does, and before static destruction at exit).
+void releaseGraphicsCaches();
+
 // "640x1136" -> 640, 1136 (both positive); "x,y" -> a point. False on anything else.
 bool parseSize(const std::string& text, int& width, int& height);
 bool parsePoint(const std::string& text, engine::Vec2& point);

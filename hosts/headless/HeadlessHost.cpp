@@ -11,7 +11,6 @@
 
 #include "HostSupport.h"
 #include "engine/Application.h"
-#include "engine/BMFont.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
@@ -22,8 +21,6 @@
 #include "engine/RecordingAudio.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
 
 using engine::Director;
 using engine::Node;
@@ -119,9 +116,8 @@ HeadlessHost::~HeadlessHost() {
     if (clock_) engine::Clock::setCurrent(nullptr);
     clock_.reset();
     // Cached pictures and fonts may come from this host's folders; the next host starts clean.
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::BMFont::purgeCache();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    if (sharedGL().context) sharedGL().context->makeCurrent();
+    releaseGraphicsCaches();
     engine::FileUtils::destroyInstance();
     engine::setLanguageOverride("");
     if (ownsWritableDir_ && !writableDir_.empty()) {

@@ -36,6 +36,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float desig
         setError("no display");
         return nullptr;
     }
+    // SDL falls back to drivers that draw nowhere; without a screen that is "no display",
+    // unless someone asked for such a driver on purpose.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(requested && SDL_strcasecmp(requested, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        errorText() = std::string("no display (only the ") + driver + " video driver is available)";
+        return nullptr;
+    }
     std::unique_ptr<SdlWindow> win(new SdlWindow());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -135,13 +145,7 @@ void SdlWindow::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (!background_) {
                 background_ = true;
-                // A drag cut short by leaving the window must not stay pressed.
-                if (pointerDown_) {
-                    pointerDown_ = false;
-                    int x = 0, y = 0;
-                    SDL_GetMouseState(&x, &y);
-                    pointer(WindowEvent::Type::PointerUp, x, y, out);
-                }
+                pointerDown_ = false;  // the host cancels the touch
                 out.push_back(WindowEvent{WindowEvent::Type::Background});
             }
             break;
