@@ -1,0 +1,161 @@
+// Launch, the trips to the background and back, and the scene manager's switches,
+// on the headless host with the real application delegate.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HeadlessHost.h"
+#include "engine/Director.h"
+#include "engine/NotificationCenter.h"
+#include "engine/RecordingAudio.h"
+#include "engine/Scene.h"
+#include "engine/Transitions.h"
+#include "play/GameLayer.h"
+#include "shell/AppDelegate.h"
+#include "shell/ContinueScore.h"
+#include "shell/SceneManager.h"
+#include "shell/StandInLayer.h"
+#include "storage/GameData.h"
+#include "storage/sqliteDB.h"
+
+namespace {
+
+// Notes what the director looked like while a notification was being delivered.
+class Witness : public engine::Ref {
+public:
+    void onPost(engine::Ref*) {
+        engine::Director* director = engine::Director::getInstance();
+        pausedDuringPost.push_back(director->isPaused());
+        animatingDuringPost.push_back(director->isAnimating());
+    }
+    std::vector<bool> pausedDuringPost;
+    std::vector<bool> animatingDuringPost;
+};
+
+GameLayer* gameLayerOf(engine::Scene* scene) {
+    if (!scene) return nullptr;
+    for (engine::Node* child : scene->getChildren())
+        if (auto* game = dynamic_cast<GameLayer*>(child)) return game;
+    return nullptr;
+}
+
+std::vector<std::string> audioOps(const engine::RecordingAudio* audio) {
+    std::vector<std::string> ops;
+    for (const engine::AudioCall& call : audio->calls()) ops.push_back(call.op);
+    return ops;
+}
+
+}  // namespace
+
+class AppDelegateTest : public ::testing::Test {
+protected:
+    void start(int width = 640, int height = 1136) {
+        hosts::HeadlessOptions options;
+        options.width = width;
+        options.height = height;
+        options.language = "en_US";
+        host = std::make_unique<hosts::HeadlessHost>(options);
+        ASSERT_TRUE(host->start(CreateGameApplication())) << host->error();
+    }
+    void TearDown() override {
+        host.reset();
+        GameData::Destroy();
+        sqliteDB::Destroy();
+        CONTINUESCORE = 0;
+    }
+    std::unique_ptr<hosts::HeadlessHost> host;
+};
+
+TEST_F(AppDelegateTest, LaunchSetsTheDisplayResetsTheCarriedScoreAndReachesTheBoard) {
+    CONTINUESCORE = 12345;
+    start(768, 1024);
+    EXPECT_EQ(CONTINUESCORE, 0);
+    engine::Director* director = engine::Director::getInstance();
+    EXPECT_EQ(director->getDesignResolutionSize(), engine::Size(852, 1136));
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    // The stand-in is the first scene; it loads the board's resources and moves on.
+    ASSERT_NE(host->runningScene(), nullptr);
+    EXPECT_EQ(gameLayerOf(host->runningScene()), nullptr);
+    host->frames(2);
+    GameLayer* game = gameLayerOf(host->runningScene());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->level(), 0);
+    EXPECT_TRUE(game->isNewBoard());
+    EXPECT_NE(game->getSceneManager(), nullptr);
+    // The 640-wide board is centred in the wider design area.
+    EXPECT_EQ(game->boardOrigin(), engine::Vec2(106, 200));
+}
+
+TEST_F(AppDelegateTest, BackgroundPostsFirstThenStopsDrawingPausesAndSilences) {
+    start();
+    host->frames(2);
+    Witness witness;
+    engine::NotificationCenter* centre = engine::NotificationCenter::getInstance();
+    centre->addObserver(&witness, &Witness::onPost, "APP_ENTER_BACKGROUND");
+    centre->addObserver(&witness, &Witness::onPost, "APP_ENTER_FOREGROUND");
+    host->audio()->clear();
+
+    host->background();
+    engine::Director* director = engine::Director::getInstance();
+    ASSERT_EQ(witness.pausedDuringPost.size(), 1u);
+    EXPECT_FALSE(witness.pausedDuringPost[0]);
+    EXPECT_TRUE(witness.animatingDuringPost[0]);
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_FALSE(director->isAnimating());
+    EXPECT_EQ(audioOps(host->audio()), (std::vector<std::string>{"pauseAllEffects", "pauseBackgroundMusic"}));
+
+    host->audio()->clear();
+    host->foreground();
+    ASSERT_EQ(witness.pausedDuringPost.size(), 2u);
+    EXPECT_TRUE(witness.pausedDuringPost[1]);
+    EXPECT_FALSE(witness.animatingDuringPost[1]);
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_TRUE(director->isAnimating());
+    // ResumeMusic adds nothing: no looping track is remembered.
+    EXPECT_EQ(audioOps(host->audio()), (std::vector<std::string>{"resumeBackgroundMusic", "resumeAllEffects"}));
+    centre->removeAllObservers(&witness);
+}
+
+TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKind) {
+    start();
+    host->frames(2);
+    SceneManager manager;
+    EXPECT_EQ(manager.gameScene(), nullptr);
+    manager.goToGameScene(2, true);
+    engine::Scene* first = manager.gameScene();
+    ASSERT_NE(first, nullptr);
+    manager.goToGameScene(3, true);
+    engine::Scene* second = manager.gameScene();
+    EXPECT_NE(second, first);
+    host->frames(1);
+    // Immediate replacement, no transition.
+    EXPECT_EQ(host->runningScene(), second);
+    GameLayer* game = gameLayerOf(second);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->level(), 3);
+    EXPECT_EQ(game->target(), 3 * 2200 + 1000);
+    EXPECT_EQ(game->getSceneManager(), &manager);
+
+    // The level intro is not in the game yet: its switch leads to the play screen it
+    // would start, through the turn-off-tiles transition.
+    engine::Director::getInstance()->setDepthTest(true);
+    manager.goToBetweenScene(4, true);
+    EXPECT_FALSE(engine::Director::getInstance()->isDepthTest());
+    host->frames(1);
+    EXPECT_NE(dynamic_cast<engine::TransitionTurnOffTiles*>(host->runningScene()), nullptr);
+    host->wait(1.3);
+    ASSERT_NE(gameLayerOf(host->runningScene()), nullptr);
+    EXPECT_EQ(gameLayerOf(host->runningScene())->level(), 4);
+    EXPECT_EQ(manager.betweenScene(), host->runningScene());
+
+    // The main menu is not in the game yet either: the stand-in takes its place and
+    // starts the first level again.
+    manager.goToMainScene();
+    host->frames(1);
+    EXPECT_NE(dynamic_cast<engine::TransitionCrossFade*>(host->runningScene()), nullptr);
+    host->wait(1.3);
+    ASSERT_NE(gameLayerOf(host->runningScene()), nullptr);
+    EXPECT_EQ(gameLayerOf(host->runningScene())->level(), 0);
+}
