@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/Texture2D.h"
 
 namespace engine {
 
 namespace {
-constexpr int kMaxQuadsPerCall = 4096;  // 16384 vertices: indices fit 16 bits
+constexpr int kMaxQuadsPerCall = 4096;
+static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex), "quads are copied as runs of vertices");  // 16384 vertices: indices fit 16 bits
 
 const char* kVertexShader = R"(
 attribute vec2 a_pos;
@@ -260,8 +262,9 @@ void GLRenderer::drawQuads(const Texture2D* texture, const Quad* quads, int coun
             continue;
         }
         int n = std::min(room, count);
-        const QuadVertex* first = quads[0].v;
-        vertices_.insert(vertices_.end(), first, first + size_t(n) * 4);
+        const size_t at = vertices_.size();
+        vertices_.resize(at + size_t(n) * 4);  // within the reserved capacity
+        std::memcpy(&vertices_[at], quads, size_t(n) * sizeof(Quad));
         quads += n;
         count -= n;
     }
