@@ -126,6 +126,12 @@ TEST_F(GLRender, TrimmedAndRotatedAtlasFrames) {
     EXPECT_TRUE(near(pixel(15 * 4 - 6, 10 * 4 - 6), Pixel{0, 0, 255, 255}));  // a texel in from the edge
     EXPECT_TRUE(near(pixel(5 * 4 - 2, 4 * 4 + 2), Pixel{0, 0, 0, 255}));
     EXPECT_TRUE(near(pixel(8 * 4, 10 * 4 + 2), Pixel{0, 0, 0, 255}));
+
+    // Showing another frame takes that frame's untrimmed size.
+    turned->setDisplayFrame(trimmed->displayFrame());
+    EXPECT_TRUE(turned->isFrameDisplayed(*cache->getSpriteFrameByName("trimmed.png")));
+    EXPECT_EQ(turned->getContentSize(), Size(16, 16));
+    EXPECT_EQ(cache->nameOfFrame(turned->displayFrame()), "trimmed.png");
 }
 
 TEST_F(GLRender, ScissorClipsInDesignCoordinates) {

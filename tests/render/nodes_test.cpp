@@ -2,6 +2,8 @@
 // gets rebuilt when.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "GLFixture.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Scale9Sprite.h"
@@ -140,6 +142,29 @@ TEST_F(LabelTest, DrawsGlyphsInTheLabelColourInOneCall) {
     EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
     EXPECT_TRUE(near(pixel(5, 10), Pixel{255, 255, 0, 255}));   // inside A's box (1,4)-(11,16)
     EXPECT_TRUE(near(pixel(5, 18), Pixel{0, 0, 0, 255}, 0));    // above the glyphs
+}
+
+TEST_F(LabelTest, GlyphsOnTwoPagesDrawInTwoCalls) {
+    writePicture("second.png", 16, 16, [](int, int) { return Pixel{255, 255, 255, 255}; });
+    const std::string fnt =
+        "common lineHeight=20 base=16 pages=2\npage id=0 file=\"test.png\"\npage id=1 file=\"second.png\"\n"
+        "char id=65 x=0 y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=12 page=0\n"
+        "char id=66 x=0 y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=12 page=1\n";
+    FILE* f = std::fopen((dir + "/two.fnt").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(fnt.c_str(), f);
+    std::fclose(f);
+    LabelBMFont* label = LabelBMFont::create("ABAB", "two.fnt");
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->localQuads().size(), 4u);
+    // Grouped by page: both A's first, then both B's.
+    EXPECT_FLOAT_EQ(label->localQuads()[0].v[0].x, 0);
+    EXPECT_FLOAT_EQ(label->localQuads()[1].v[0].x, 24);
+    EXPECT_FLOAT_EQ(label->localQuads()[2].v[0].x, 12);
+    begin();
+    label->visit(*renderer, AffineTransform());
+    renderer->endFrame();
+    EXPECT_EQ(renderer->drawCallsLastFrame(), 2);
 }
 
 TEST_F(LabelTest, AMissingFontGivesAnEmptyLabel) {
