@@ -6,7 +6,10 @@
 #include "engine/Menu.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
+#include "rules/Deal.h"
 #include "shell/ContinueScore.h"
+#include "shell/SceneManager.h"
+#include "storage/GameData.h"
 
 namespace {
 
@@ -123,4 +126,33 @@ TEST_F(DropInTest, ARestoredBoardTakesTheSavedScoreAndIsContinuedOnce) {
     EXPECT_EQ(layer()->score(), 4321);
     EXPECT_EQ(layer()->target(), 3 * 2200 + 1000);
     EXPECT_EQ(layer()->board().tileCount(), 2);
+}
+
+TEST_F(DropInTest, ASavedBoardThatCannotBeUsedIsDealtAnew) {
+    // No board in the record at all, then a board without tiles, then bad icons.
+    startGame();
+    GameData* data = GameData::share();
+    data->have_map = true;
+    data->Save();
+    static SceneManager manager;
+    manager.goToGameScene(2, false);
+    host->frames(1);
+    EXPECT_EQ(layer()->board().tileCount(), 100);
+    EXPECT_FALSE(data->have_map);
+    EXPECT_TRUE(rules::isValidIconAssignment(layer()->board().icons()));
+
+    startWithBoard({});
+    EXPECT_EQ(layer()->board().tileCount(), 100);
+    EXPECT_FALSE(GameData::share()->have_map);
+
+    int icons[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 99};
+    GameData::share()->SaveIcon(icons);
+    int cells[100] = {};
+    cells[0] = 3;
+    cells[1] = 3;
+    GameData::share()->SetMapData(cells);
+    manager.goToGameScene(0, false);
+    host->frames(1);
+    EXPECT_EQ(layer()->board().tileCount(), 2);
+    EXPECT_TRUE(rules::isValidIconAssignment(layer()->board().icons()));
 }

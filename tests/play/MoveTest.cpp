@@ -1,11 +1,14 @@
 // A move on the play screen: first tap selects, second tap removes and scores, a tap
 // elsewhere moves the selection, and a removal that leaves no pair ends the play.
+#include <cstdio>
+
 #include "PlayFixture.h"
 #include "engine/Action.h"
 #include "engine/LabelBMFont.h"
 #include "engine/RecordingAudio.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
+#include "util/LocalizedString.h"
 
 namespace {
 
@@ -270,4 +273,39 @@ TEST_F(MoveTest, ABoardWithoutPairsEndsAfterTheFirstDoubleTap) {
     EXPECT_EQ(game->pendingScore(), 0);
     EXPECT_FALSE(game->isPlaying());
     EXPECT_FALSE(game->isTouchEnabled());
+}
+
+// The string file is data: a "linkMsg" whose conversions do not take the two ints is
+// shown as it stands, and an overlong text is cut below 128 bytes.
+TEST_F(MoveTest, GroupLabelFormatsFromTheStringFileAreCheckedBeforeUse) {
+    struct Case {
+        std::string format;
+        std::string shown;
+    };
+    const std::string longText(300, 'x');
+    const Case cases[] = {
+        {"%d blocks  +%d", "3 blocks  +45"},
+        {"%s blocks %s", "%s blocks %s"},
+        {"%d %d %d", "%d %d %d"},
+        {"%n%d", "%n%d"},
+        {"only %d", "only %d"},
+        {longText + "%d%d", std::string(127, 'x')},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.format);
+        startWithBoard(kThreeGroup);
+        const std::string file = host->writableDir() + "/StringTest.txt";
+        FILE* out = std::fopen(file.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fprintf(out, "linkMsg=%s\n", tc.format.c_str());
+        std::fclose(out);
+        ASSERT_TRUE(LocalizedString::Create(0, file.c_str()));
+        finishDropIn();
+        tapCell(0, 0);
+        ASSERT_NE(layer()->groupLabel(), nullptr);
+        EXPECT_EQ(layer()->groupLabel()->getString(), tc.shown);
+        TearDown();
+        // The next game loads the shipped string table again.
+        LocalizedString::Destroy();
+    }
 }
