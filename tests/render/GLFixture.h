@@ -1,6 +1,7 @@
 #pragma once
 // A headless GL context with the engine renderer, and pictures written to a scratch
 // folder that the file-lookup service serves.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -54,6 +55,10 @@ protected:
     }
 
     void TearDown() override {
+        // Whatever a test drew, the renderer must not have made an invalid GL call.
+        if (context) {
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        }
         engine::AutoreleasePool::instance().drain();  // nodes go while their textures' context lives
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -70,6 +75,7 @@ protected:
 
     // Pixel at framebuffer (x, y), origin bottom-left.
     Pixel pixel(int x, int y) {
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));  // the read below would clear it
         engine::Image img;
         EXPECT_TRUE(engine::readFramebuffer(x, y, 1, 1, img));
         if (img.rgba.size() < 4) return {-1, -1, -1, -1};
