@@ -88,6 +88,7 @@ public:
     Parser(const char* data, size_t size) : p_(data), end_(data + size) {}
 
     bool parseDocument(PlistValue& out) {
+        if (startsWith("\xEF\xBB\xBF")) p_ += 3;  // a UTF-8 byte-order mark some editors write
         Tag tag;
         if (!nextTag(tag)) return false;
         if (tag.name == "plist" && !tag.closing) {

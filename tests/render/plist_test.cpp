@@ -92,6 +92,9 @@ TEST_F(PlistTest, ScalarsAndArrays) {
     EXPECT_EQ(v["missing"].type(), PlistValue::Type::None);
     EXPECT_EQ(v["n"]["deeper"].type(), PlistValue::Type::None);
     EXPECT_EQ(v.keys(), (std::vector<std::string>{"n", "r", "t", "f", "s", "e", "a"}));
+
+    const std::string bom = "\xEF\xBB\xBF<?xml version=\"1.0\"?><plist><dict/></plist>";
+    EXPECT_TRUE(parsePlist(bom.data(), bom.size()).isDict());
 }
 
 TEST_F(PlistTest, DamagedInputReadsAsNothing) {
