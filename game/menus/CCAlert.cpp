@@ -113,6 +113,9 @@ void CCAlert::alertFunc(Ref* sender) {
         // Disabled at once, so a second press during the slide does nothing.
         menu->setEnabled(false);
         menu->stopAllActions();
+        // A delegate that already took the alert away leaves nothing to slide; an
+        // action on the detached menu would never run and would keep the alert alive.
+        if (!getParent()) return;
         const float H = Director::getInstance()->getWinSize().height;
         menu->runAction(Sequence::create(MoveTo::create(kSlideSeconds, Vec2(0, -H / 2)),
                                          CallFunc::create(this, &CCAlert::removeSelf)));
