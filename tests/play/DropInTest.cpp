@@ -4,6 +4,7 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
+#include "engine/SpriteFrameCache.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
 #include "rules/Deal.h"
@@ -155,4 +156,25 @@ TEST_F(DropInTest, ASavedBoardThatCannotBeUsedIsDealtAnew) {
     host->frames(1);
     EXPECT_EQ(layer()->board().tileCount(), 2);
     EXPECT_TRUE(rules::isValidIconAssignment(layer()->board().icons()));
+}
+
+TEST_F(DropInTest, RecolouringSwapsTheIconAndTheBackground) {
+    startWithBoard({"12........"});  // the top row: a restored board is taken as saved
+    Star* star = tile(9, 0);
+    ASSERT_NE(star, nullptr);
+    engine::Node* oldIcon = star->icon();
+    ASSERT_NE(oldIcon, nullptr);
+    const engine::SpriteFrame* c4 = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("c4.png");
+    const engine::SpriteFrame* icon7 = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("icon7d.png");
+    ASSERT_NE(c4, nullptr);
+    ASSERT_NE(icon7, nullptr);
+    star->setType(4, "icon7d.png");
+    EXPECT_EQ(star->type, 4);
+    EXPECT_TRUE(star->isFrameDisplayed(*c4));
+    ASSERT_EQ(star->getChildrenCount(), 1u);
+    auto* icon = dynamic_cast<engine::Sprite*>(star->icon());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isFrameDisplayed(*icon7));
+    EXPECT_FLOAT_EQ(icon->getScale(), 0.8f);
+    EXPECT_EQ(star->getStar(), star);
 }
