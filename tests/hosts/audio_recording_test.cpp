@@ -53,6 +53,12 @@ TEST_F(RecordingAudioTest, PlayingFlagFollowsPlayPauseResumeStop) {
     EXPECT_FALSE(a->isBackgroundMusicPlaying());
     EXPECT_EQ(audio->currentMusic(), "m.mp3");
     EXPECT_FALSE(audio->currentMusicLoops());
+
+    a->playBackgroundMusic("m.mp3", true);
+    const size_t recorded = audio->calls().size();
+    audio->simulateMusicEnded();
+    EXPECT_FALSE(a->isBackgroundMusicPlaying());
+    EXPECT_EQ(audio->calls().size(), recorded) << "the simulated end is not a call of the game";
 }
 
 TEST_F(RecordingAudioTest, VolumesAreClampedAndHandlesAreDistinct) {

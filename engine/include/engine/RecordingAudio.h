@@ -1,7 +1,8 @@
 #pragma once
-// An audio backend for tests: plays nothing and records every call with its arguments,
-// while keeping the state a real backend would report (playing flag, volumes). A test
-// installs it with RecordingAudio::install() and reads calls() afterwards.
+// An audio backend for tests: plays nothing and records every operation with its
+// arguments (queries such as isBackgroundMusicPlaying are not recorded), while keeping
+// the state a real backend would report (playing flag, volumes). A test installs it
+// with RecordingAudio::install() and reads calls() afterwards.
 //
 // Lives in engine_headless.
 #include <string>
@@ -48,6 +49,8 @@ public:
     // The file last started as background music ("" when none).
     const std::string& currentMusic() const { return music_; }
     bool currentMusicLoops() const { return musicLoops_; }
+    // The track stops by itself (a one-shot track ended, the platform dropped it); not recorded.
+    void simulateMusicEnded() { musicStarted_ = false; musicPaused_ = false; }
 
 private:
     AudioCall& record(const char* op);
