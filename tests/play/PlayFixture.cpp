@@ -19,8 +19,10 @@ void PlayFixture::TearDown() {
     CONTINUESCORE = 0;
 }
 
-void PlayFixture::startGame(double clockStart) {
+void PlayFixture::startGame(double clockStart, int frameWidth, int frameHeight) {
     hosts::HeadlessOptions options;
+    options.width = frameWidth;
+    options.height = frameHeight;
     options.clockStart = clockStart;
     options.language = "en_US";
     host = std::make_unique<hosts::HeadlessHost>(options);

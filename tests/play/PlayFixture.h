@@ -21,7 +21,7 @@ protected:
 
     // Starts the game through the application delegate; the stand-in goes to level 0.
     // clockStart seeds the deal (srand(time)).
-    void startGame(double clockStart = 1767268800.0);
+    void startGame(double clockStart = 1767268800.0, int frameWidth = 640, int frameHeight = 1136);
     // Starts the game, then continues a saved board. Rows are given top row (9) first,
     // one character a cell: '.' empty, '1'..'5' colours.
     void startWithBoard(const std::vector<std::string>& rowsTopFirst, int level = 0, int savedScore = 0);

@@ -47,3 +47,15 @@ TEST_F(ScreenshotTest, SelectionAndMidCollapse) {
     host->wait(0.6);
     EXPECT_TRUE(host->screenshot("board_after_collapse.png"));
 }
+
+TEST_F(ScreenshotTest, TallScreenKeepsTheBoardInTheCentredBox) {
+    startGame(1767268800.0, 540, 1170);  // 1080 x 2340 at half size
+    const engine::Size design = layer()->visibleSize();
+    EXPECT_FLOAT_EQ(design.width, 640.0f);
+    EXPECT_NEAR(design.height, 1386.67f, 0.01f);
+    EXPECT_NEAR(layer()->boardOrigin().y, (design.height - 1136) / 2 + 200, 0.01f);
+    finishDropIn();
+    tapCell(4, 4);
+    host->frames(10);
+    EXPECT_TRUE(host->screenshot("board_tall_screen.png"));
+}
