@@ -83,7 +83,7 @@ bool DemoLayer::init() {
     subtitle->setPosition(win.width / 2, o.y + 930);
     addChild(subtitle, 1);
 
-    addTiles(o.x, o.y);
+    addTiles(o.y);
 
     counter_ = makeLabel("TAPS: 0", 1.0f, Color3B(255, 255, 255));
     counter_->setPosition(win.width / 2, o.y + 300);
@@ -110,14 +110,14 @@ bool DemoLayer::init() {
     return true;
 }
 
-void DemoLayer::addTiles(float ox, float oy) {
+void DemoLayer::addTiles(float boxBottom) {
     const Size win = Director::getInstance()->getWinSize();
     Node* tiles = Node::create();
     addChild(tiles, 0, kTiles);
     const int cols = 6, rows = 6;
     const float step = 86, size = 80;
     const float x0 = win.width / 2 - step * (cols - 1) / 2;
-    const float y0 = oy + 420;
+    const float y0 = boxBottom + 420;
     auto texture = tileTexture();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -141,7 +141,6 @@ void DemoLayer::addTiles(float ox, float oy) {
             tiles->addChild(tile, r * cols + c);
         }
     }
-    (void)ox;
 }
 
 void DemoLayer::menuCallbackTap(Ref*) {

@@ -42,7 +42,7 @@ public:
     int taps() const { return taps_; }
 
 private:
-    void addTiles(float ox, float oy);
+    void addTiles(float boxBottom);
     int taps_ = 0;
     engine::LayerColor* background_ = nullptr;
     engine::LabelBMFont* counter_ = nullptr;
