@@ -1,0 +1,112 @@
+#include "ResourceTree.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/BMFont.h"
+#include "engine/Device.h"
+#include "engine/Ref.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "util/LocalizedString.h"
+#include "util/xnCSVReader.h"
+
+namespace assets_test {
+
+namespace {
+Language languageAt(int index) {
+    return {index, resourceLocalized[index], fontsName[2 * index], fontsName[2 * index + 1]};
+}
+}  // namespace
+
+std::vector<Language> deviceLanguages() {
+    // Asked of the game's own detection, so a change of its mapping moves the check along.
+    std::vector<Language> out;
+    for (const char* device : {"en_US", "zh_TW", "zh_CN", "ja_JP"}) {
+        engine::setLanguageOverride(device);
+        const Language language = languageAt(LocalizedString::DetectLanguageIndex());
+        bool seen = false;
+        for (const auto& known : out) seen = seen || known.code == language.code;
+        if (!seen) out.push_back(language);
+    }
+    engine::setLanguageOverride("");
+    return out;
+}
+
+std::vector<Language> allLanguages() {
+    std::vector<Language> out;
+    for (int index = 0; index < 4; ++index) {
+        const Language language = languageAt(index);
+        bool seen = false;
+        for (const auto& known : out) seen = seen || known.code == language.code;
+        if (!seen) out.push_back(language);
+    }
+    return out;
+}
+
+void useShippedTree(const std::string& languageCode) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(HUEDROP_ASSETS_DIR);
+    files->setSearchPaths({"pic", "sound", "fonts"});
+    if (!languageCode.empty()) files->addSearchPath("pic/" + languageCode);
+    files->purgeCachedEntries();
+}
+
+bool findInTree(const std::string& name, std::string* resolved) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(name);
+    if (resolved) *resolved = path;
+    const std::string& root = files->getResourceRoot();
+    return path.compare(0, root.size(), root) == 0 && files->isFileExist(path);
+}
+
+std::string readThroughLookup(const std::string& name) {
+    unsigned long size = 0;
+    unsigned char* bytes = engine::FileUtils::getInstance()->getFileData(name.c_str(), "rb", &size);
+    std::string out(reinterpret_cast<const char*>(bytes), bytes ? size : 0);
+    delete[] bytes;
+    return out;
+}
+
+std::string readPlainFile(const std::string& relativePath) {
+    std::ifstream in(std::string(HUEDROP_ASSETS_DIR) + "/" + relativePath, std::ios::binary);
+    if (!in) return {};
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool readTable(const std::string& name, xnCSVReader& reader) {
+    const std::string bytes = readThroughLookup(name);
+    return !bytes.empty() && reader.Create(bytes.data(), static_cast<int>(bytes.size()), name);
+}
+
+std::vector<std::string> columnCells(xnCSVReader& reader, const std::string& column) {
+    std::vector<std::string> out;
+    for (int row = 0; row < reader.GetRowCount(); ++row) out.push_back(reader.FindValue(row, column));
+    return out;
+}
+
+std::vector<std::string> iconPictures(const std::string& table) {
+    xnCSVReader reader;
+    std::vector<std::string> out;
+    if (!readTable(table, reader)) return out;
+    for (const auto& cell : columnCells(reader, "Icon")) out.push_back(cell + ".png");
+    return out;
+}
+
+std::string Problems::text() const {
+    std::ostringstream out;
+    for (const auto& problem : list_) out << "  - " << problem << "\n";
+    return out.str();
+}
+
+void releaseEngineCaches() {
+    // Nodes first: they hold frames and textures, which must go while the context lives.
+    engine::AutoreleasePool::instance().drain();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::BMFont::purgeCache();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::FileUtils::destroyInstance();
+}
+
+}  // namespace assets_test
