@@ -145,12 +145,15 @@ TEST_F(AlertButtonsTest, SecondPressDuringTheSlideOutIsIgnored) {
     startStage();
     WeakPtr<CCAlert> alert = show(CCAlert::create("Twice", kTag, stage(), ALERT_OK_CANCEL, TextAlignment::Center));
     host->wait(0.3);
+    MenuItem* ok = button(alert.get(), CCAlert::kButtonOk);
+    MenuItem* cancel = button(alert.get(), CCAlert::kButtonCancel);
     host->tap(480, 180);
+    tapItem(ok);  // where the button is now
     host->frames(3);
-    host->tap(480, 180);  // the button has barely moved
-    host->tap(160, 180);
-    host->frames(3);
-    host->tap(480, 180 - 40);
+    tapItem(ok);
+    tapItem(cancel);
+    host->frames(9);
+    tapItem(ok);
     EXPECT_EQ(logOf("ok"), std::vector<std::string>{"ok 12"});
     EXPECT_TRUE(logOf("cancel").empty());
     EXPECT_TRUE(logOf("button").empty());

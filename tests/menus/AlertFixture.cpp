@@ -80,7 +80,7 @@ bool StageLayer::init() {
     low->setTag(kTagLowButton);
     menu->addChild(top);
     menu->addChild(low);
-    addChild(menu, 1, kTagMenu);
+    addChild(menu, 0, kTagMenu);
 
     setTouchEnabled(true);  // priority 0, swallowing, like the play screen
     return true;
