@@ -156,7 +156,9 @@ TEST_F(ArchiveCheck, EntriesAreEncryptedAndReadBackAsThePlainFiles) {
     bool readerDecrypts = false;
     ASSERT_TRUE(readArchive(path_, kArchivePassword, entries, &readerDecrypts))
         << path_ << " does not open as a zip archive";
-    if (!readerDecrypts)
+    bool anyEncrypted = false;
+    for (const auto& entry : entries) anyEncrypted = anyEncrypted || entry.encrypted;
+    if (anyEncrypted && !readerDecrypts)
         std::cout << "note: this libminizip has no decryption (its password-open refuses); entries were "
                      "decrypted with its crypt.h over a raw read\n";
     Problems problems;
@@ -166,8 +168,10 @@ TEST_F(ArchiveCheck, EntriesAreEncryptedAndReadBackAsThePlainFiles) {
         names.insert(entry.name);
         // Names are paths below the resource root, matched as the lookup builds them.
         if (entry.name.empty() || entry.name[0] == '/' || entry.name.find('\\') != std::string::npos ||
-            entry.name.find("..") != std::string::npos || entry.name.back() == '/')
+            entry.name.find("..") != std::string::npos || entry.name.back() == '/') {
             problems.add(what + " is not a file path relative to the resource root");
+            continue;
+        }
         if (!entry.encrypted) problems.add(what + " is not encrypted");
         if (!entry.readError.empty()) {
             problems.add(what + " " + entry.readError + " with the build's archive password");

@@ -142,26 +142,31 @@ std::vector<ShownText> achievementNames(const std::string& code, Problems& probl
     return out;
 }
 
-// For one font: each character it lacks, with the first text that shows it.
-void checkCoverage(const std::string& fontName, const std::vector<ShownText>& texts, Problems& problems) {
+// The characters a language draws, each with the first text that shows it. Malformed
+// texts are reported here, once.
+std::map<uint32_t, std::string> charactersShown(const std::vector<ShownText>& texts, Problems& problems) {
+    std::map<uint32_t, std::string> out;  // ordered, so the message is stable
+    for (const auto& shown : texts) {
+        const Utf8Result decoded = decodeUtf8Strict(shown.text);
+        for (size_t offset : decoded.errors)
+            problems.add(shown.origin + " has a malformed UTF-8 sequence at byte " + std::to_string(offset));
+        for (uint32_t cp : decoded.codePoints)
+            if (cp != '\n' && cp != '\r' && !out.count(cp)) out[cp] = shown.origin;  // line breaks are not drawn
+    }
+    return out;
+}
+
+void checkCoverage(const std::string& fontName, const std::map<uint32_t, std::string>& characters,
+                   Problems& problems) {
     const auto font = engine::BMFont::load(fontName);
     if (!font) {
         problems.add("font \"" + fontName + "\" does not load, so nothing it should show can be checked");
         return;
     }
-    std::map<uint32_t, std::string> missing;  // ordered, so the message is stable
-    for (const auto& shown : texts) {
-        const Utf8Result decoded = decodeUtf8Strict(shown.text);
-        for (size_t offset : decoded.errors)
-            problems.add(shown.origin + " has a malformed UTF-8 sequence at byte " + std::to_string(offset));
-        for (uint32_t cp : decoded.codePoints) {
-            if (cp == '\n' || cp == '\r') continue;  // line breaks, not drawn
-            if (!font->config.glyph(cp) && !missing.count(cp)) missing[cp] = shown.origin;
-        }
-    }
-    for (const auto& entry : missing)
-        problems.add("\"" + fontName + "\" lacks " + describeCodePoint(entry.first) + " (first in " + entry.second +
-                     ")");
+    for (const auto& entry : characters)
+        if (!font->config.glyph(entry.first))
+            problems.add("\"" + fontName + "\" lacks " + describeCodePoint(entry.first) + " (first in " +
+                         entry.second + ")");
 }
 
 TEST_F(FontCheck, EveryLanguagesFontsShowEveryCharacterOfItsTexts) {
@@ -177,7 +182,8 @@ TEST_F(FontCheck, EveryLanguagesFontsShowEveryCharacterOfItsTexts) {
             for (auto& text : stringFileTexts(stringFile(language.code), problems)) texts.push_back(text);
         for (auto& text : achievementNames(language.code, problems)) texts.push_back(text);
         texts.push_back({"the number labels", kNumberLabelCharacters});
-        for (const auto& font : {language.plainFont, language.outlinedFont}) checkCoverage(font, texts, problems);
+        const auto characters = charactersShown(texts, problems);
+        for (const auto& font : {language.plainFont, language.outlinedFont}) checkCoverage(font, characters, problems);
         releaseEngineCaches();
     }
     EXPECT_NO_PROBLEMS(problems, "characters without a glyph");

@@ -2,6 +2,7 @@
 // start to end, and decoded by the desktop audio backend (SDL2_mixer on the dummy driver).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ TEST_F(SoundCheck, EverySoundIsFoundAndMadeOfWholeFrames) {
 
 #if HUEDROP_ASSETS_SDL_AUDIO
 TEST_F(SoundCheck, EverySoundDecodesWithTheDesktopBackend) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // ctest sets it; a direct run needs no sound card either
     std::unique_ptr<engine::SdlAudio> audio = engine::SdlAudio::open();
     ASSERT_NE(audio, nullptr) << "SDL's audio (SDL_AUDIODRIVER=dummy) must open";
     Problems problems;
