@@ -12,6 +12,8 @@
 #include "ResourceTree.h"
 #include "Utf8.h"
 #include "engine/BMFont.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "util/StringData.h"
 #include "util/xnCSVReader.h"
 #include "util/xnExtstrMini.h"
@@ -156,6 +158,43 @@ std::map<uint32_t, std::string> charactersShown(const std::vector<ShownText>& te
     return out;
 }
 
+// The font's page pictures, decoded (empty images for pages that do not read).
+std::vector<engine::Image> pagePictures(const std::string& fontName, const engine::BMFont& font) {
+    std::string resolved = engine::FileUtils::getInstance()->fullPathForFilename(fontName);
+    const size_t slash = resolved.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : resolved.substr(0, slash + 1);
+    std::vector<engine::Image> pages;
+    for (const auto& file : font.config.pageFiles()) {
+        pages.emplace_back();
+        engine::loadPNG(folder + file, pages.back());
+    }
+    return pages;
+}
+
+bool hasInk(const engine::BMFontGlyph& glyph, const std::vector<engine::Image>& pages) {
+    if (glyph.page < 0 || size_t(glyph.page) >= pages.size()) return false;
+    const engine::Image& page = pages[size_t(glyph.page)];
+    for (int y = glyph.y; y < glyph.y + glyph.height && y < page.height; ++y)
+        for (int x = glyph.x; x < glyph.x + glyph.width && x < page.width; ++x)
+            if (page.rgba[(size_t(y) * size_t(page.width) + size_t(x)) * 4 + 3] != 0) return true;
+    return false;
+}
+
+// The glyph's pixels as bytes, to tell pictures apart.
+std::string glyphPixels(const engine::BMFontGlyph& glyph, const std::vector<engine::Image>& pages) {
+    std::string out = std::to_string(glyph.width) + "x" + std::to_string(glyph.height) + ":";
+    if (glyph.page < 0 || size_t(glyph.page) >= pages.size()) return out;
+    const engine::Image& page = pages[size_t(glyph.page)];
+    for (int y = glyph.y; y < glyph.y + glyph.height && y < page.height; ++y)
+        for (int x = glyph.x; x < glyph.x + glyph.width && x < page.width; ++x)
+            out += char(page.rgba[(size_t(y) * size_t(page.width) + size_t(x)) * 4 + 3]);
+    return out;
+}
+
+bool isBlankCharacter(uint32_t cp) { return cp == ' ' || cp == 0xA0 || cp == 0x3000 || (cp >= 0x2000 && cp <= 0x200B); }
+
+// Each character the font lacks, or has only as an empty picture (a source font
+// without the character draws nothing).
 void checkCoverage(const std::string& fontName, const std::map<uint32_t, std::string>& characters,
                    Problems& problems) {
     const auto font = engine::BMFont::load(fontName);
@@ -163,10 +202,26 @@ void checkCoverage(const std::string& fontName, const std::map<uint32_t, std::st
         problems.add("font \"" + fontName + "\" does not load, so nothing it should show can be checked");
         return;
     }
-    for (const auto& entry : characters)
-        if (!font->config.glyph(entry.first))
-            problems.add("\"" + fontName + "\" lacks " + describeCodePoint(entry.first) + " (first in " +
-                         entry.second + ")");
+    const std::vector<engine::Image> pages = pagePictures(fontName, *font);
+    // Two CJK characters never share a picture: when they do, the source font lacked
+    // them and drew its missing-character box.
+    std::map<std::string, uint32_t> cjkPictures;
+    for (const auto& entry : characters) {
+        const std::string where = describeCodePoint(entry.first) + " (first in " + entry.second + ")";
+        const engine::BMFontGlyph* glyph = font->config.glyph(entry.first);
+        if (!glyph)
+            problems.add("\"" + fontName + "\" lacks " + where);
+        else if (glyph->xAdvance <= 0)
+            problems.add("\"" + fontName + "\" does not advance after " + where);
+        else if (!isBlankCharacter(entry.first) && !hasInk(*glyph, pages))
+            problems.add("\"" + fontName + "\" draws nothing for " + where);
+        else if (entry.first >= 0x2E80) {
+            const auto same = cjkPictures.emplace(glyphPixels(*glyph, pages), entry.first);
+            if (!same.second)
+                problems.add("\"" + fontName + "\" draws " + where + " exactly like " +
+                             describeCodePoint(same.first->second) + " (a missing-character box?)");
+        }
+    }
 }
 
 TEST_F(FontCheck, EveryLanguagesFontsShowEveryCharacterOfItsTexts) {
