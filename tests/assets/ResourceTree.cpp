@@ -18,6 +18,13 @@ namespace {
 Language languageAt(int index) {
     return {index, resourceLocalized[index], fontsName[2 * index], fontsName[2 * index + 1]};
 }
+
+// Several indexes share a language (mainland China and Taiwan both read TC): keep the first.
+void addOnce(std::vector<Language>& languages, const Language& language) {
+    for (const auto& known : languages)
+        if (known.code == language.code) return;
+    languages.push_back(language);
+}
 }  // namespace
 
 std::vector<Language> deviceLanguages() {
@@ -25,10 +32,7 @@ std::vector<Language> deviceLanguages() {
     std::vector<Language> out;
     for (const char* device : {"en_US", "zh_TW", "zh_CN", "ja_JP"}) {
         engine::setLanguageOverride(device);
-        const Language language = languageAt(LocalizedString::DetectLanguageIndex());
-        bool seen = false;
-        for (const auto& known : out) seen = seen || known.code == language.code;
-        if (!seen) out.push_back(language);
+        addOnce(out, languageAt(LocalizedString::DetectLanguageIndex()));
     }
     engine::setLanguageOverride("");
     return out;
@@ -36,12 +40,7 @@ std::vector<Language> deviceLanguages() {
 
 std::vector<Language> allLanguages() {
     std::vector<Language> out;
-    for (int index = 0; index < 4; ++index) {
-        const Language language = languageAt(index);
-        bool seen = false;
-        for (const auto& known : out) seen = seen || known.code == language.code;
-        if (!seen) out.push_back(language);
-    }
+    for (int index = 0; index < 4; ++index) addOnce(out, languageAt(index));
     return out;
 }
 
