@@ -16,5 +16,5 @@ public final class HueDropRenderer {
     /** What the platform calls when a new drawing surface exists. */
     public void onSurfaceCreated() { nativeInit(width, height); }
 
-    private native void nativeInit(int w, int h);
+    native void nativeInit(int w, int h);
 }
