@@ -54,12 +54,16 @@ void FileUtils::setResourceRoot(const std::string& root) {
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
-    relativeSearchPaths_ = paths;
+    relativeSearchPaths_.clear();
+    for (const auto& p : paths)
+        if (!p.empty()) relativeSearchPaths_.push_back(p);
+    relativeSearchPaths_.push_back("");  // the root, behind the given paths
     rebuildSearchPaths();
     fullPathCache_.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
+    if (path.empty()) return;
     relativeSearchPaths_.push_back(path);
     rebuildSearchPaths();
     fullPathCache_.clear();
@@ -70,11 +74,8 @@ void FileUtils::rebuildSearchPaths() {
     for (const auto& p : relativeSearchPaths_) {
         // An absolute path stays as given; a relative one hangs below the root.
         std::string full = (!p.empty() && p[0] == '/') ? p : resourceRoot_ + p;
-        full = withTrailingSlash(full);
-        if (full == resourceRoot_) continue;  // the root is appended last anyway
-        searchPaths_.push_back(full);
+        searchPaths_.push_back(withTrailingSlash(full));
     }
-    searchPaths_.push_back(resourceRoot_);
 }
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& dirs) {

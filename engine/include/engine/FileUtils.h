@@ -24,9 +24,11 @@ public:
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const { return resourceRoot_; }
 
-    // Search paths are stored as root + path + "/", with the root itself appended last.
+    // Search paths are stored as root + path + "/". setSearchPaths appends the root itself
+    // behind the given paths; addSearchPath appends behind everything there is, the root
+    // included, so a file in both places is taken from the root.
     void setSearchPaths(const std::vector<std::string>& paths);
-    void addSearchPath(const std::string& path);  // appended behind every existing path (before the root)
+    void addSearchPath(const std::string& path);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
     // Resolution-order directories; by default one empty entry.
@@ -62,7 +64,8 @@ protected:
     unsigned char* readWholeFile(const std::string& path, const char* mode, unsigned long* size) const;
 
     std::string resourceRoot_;
-    std::vector<std::string> relativeSearchPaths_;
+    // Paths as given, relative to the root; an empty entry stands for the root itself.
+    std::vector<std::string> relativeSearchPaths_{""};
     std::vector<std::string> searchPaths_;
     std::vector<std::string> resolutionDirs_{""};
     std::map<std::string, std::string> lookupDict_;
