@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/RecordingAudio.h"
 #include "util/SoundHelpers.h"
 
@@ -101,6 +103,36 @@ TEST_F(SoundHelpersTest, SilentMusicStillStartsTheTrackPaused) {
     audio->clear();
     SetMusVol(0.5f);
     EXPECT_EQ(audio->count("resumeBackgroundMusic"), 1);
+}
+
+// The order of the engine calls on the silent and the audible side of 0.1, for both music
+// operations that start a track.
+TEST_F(SoundHelpersTest, MusicStartsAfterPausingOrSettingTheVolume) {
+    struct Case { float volume; const char* before; };
+    const Case cases[] = {{0.09f, "pauseBackgroundMusic"}, {0.1f, "setBackgroundMusicVolume"}};
+    for (const auto& c : cases) {
+        ResetSoundState();
+        SetMusVol(c.volume);
+        audio->clear();
+        PlayMusic("sound/mainTheme.mp3", true);
+        ASSERT_EQ(audio->calls().size(), 2u) << c.volume;
+        EXPECT_EQ(audio->calls()[0].op, c.before) << c.volume;
+        EXPECT_EQ(audio->calls()[1].op, "playBackgroundMusic") << c.volume;
+
+        // Back from the background with the track gone: stop, the same step, then the track again.
+        audio->simulateMusicEnded();
+        audio->clear();
+        ResumeMusic();
+        ASSERT_EQ(audio->calls().size(), 3u) << c.volume;
+        EXPECT_EQ(audio->calls()[0].op, "stopBackgroundMusic") << c.volume;
+        EXPECT_EQ(audio->calls()[1].op, c.before) << c.volume;
+        EXPECT_EQ(audio->calls()[2].op, "playBackgroundMusic") << c.volume;
+        EXPECT_TRUE(audio->calls()[2].loop) << c.volume;
+        if (std::string(c.before) == "setBackgroundMusicVolume") {
+            EXPECT_FLOAT_EQ(audio->calls()[1].volume, c.volume);
+        }
+        StopMusic();
+    }
 }
 
 }  // namespace
