@@ -156,3 +156,44 @@ TEST_F(AlertShowsTest, WaitingTextIsOptional) {
     ASSERT_EQ(labelsOf(empty).size(), 1u);
     EXPECT_EQ(labelsOf(empty)[0]->getString(), "");
 }
+
+// The daily gift's layer removes itself while its alert is still sliding out; a
+// screen may also go while a picture or the countdown runs. The alert goes with its
+// parent at once and tells nobody afterwards.
+TEST_F(AlertShowsTest, AlertEndsWithItsParentMidAnimation) {
+    struct Case {
+        const char* name;
+        CCAlert* (*make)(StageLayer*);
+        bool pressOk;  // close through the OK button first, then drop the parent mid-slide
+    };
+    const Case cases[] = {
+        {"panel sliding out", [](StageLayer* s) { return CCAlert::create("m", 999, s, ALERT_OK, TextAlignment::Left); },
+         true},
+        {"panel shown", [](StageLayer* s) { return CCAlert::create("m", 999, s, ALERT_OK, TextAlignment::Left); }, false},
+        {"picture", [](StageLayer* s) { return CCAlert::CreateMsg("awesome.png", 999, s); }, false},
+        {"countdown", [](StageLayer* s) { return CCAlert::CreateCountdown(0, 999, s); }, false},
+        {"waiting", [](StageLayer*) { return CCAlert::CreateWaitting(999, "x"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startStage();
+        WeakPtr<Layer> parent = Layer::create();
+        stage()->addChild(parent.get(), 20);
+        WeakPtr<CCAlert> alert = c.make(stage());
+        parent->addChild(alert.get(), 0, alert->getTag());
+        host->wait(0.3);
+        if (c.pressOk) {
+            host->tap(560, 280);
+            host->frames(9);
+            ASSERT_TRUE(onStage(alert));
+        }
+        stage()->log.clear();
+        parent->removeFromParentAndCleanup(true);
+        host->frames(1);
+        EXPECT_EQ(parent.get(), nullptr);
+        EXPECT_EQ(alert.get(), nullptr) << "no action of the alert keeps it alive";
+        host->wait(3);
+        EXPECT_TRUE(stage()->log.empty());
+        host.reset();
+    }
+}
