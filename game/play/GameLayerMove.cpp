@@ -137,7 +137,13 @@ void GameLayer::upAndDownAction() {
         if (!star) continue;
         // A tile still hopping or settling after a collapse is moving already; a second
         // motion on top would leave it off its cell.
-        if (star->getActionByTag(kActionHop) || star->getActionByTag(kActionCollapse)) continue;
+        if (star->getActionByTag(kActionHop)) continue;
+        if (star->getActionByTag(kActionCollapse)) {
+            // A collapse that did not move this tile keeps it exactly on its cell; it can
+            // give way to the hop, or no tile would hop for 0.6 s after every removal.
+            if (star->getPosition() != cellCentre(star->row, star->column)) continue;
+            star->stopActionByTag(kActionCollapse);
+        }
         engine::Action* hop = engine::Sequence::create(engine::MoveBy::create(kHopSeconds, engine::Vec2(0, kHopHeight)),
                                                        engine::MoveBy::create(kHopSeconds, engine::Vec2(0, -kHopHeight)));
         hop->setTag(kActionHop);

@@ -177,6 +177,25 @@ TEST_F(CollapseTest, TapsDuringTheAnimationActOnTheNewCells) {
     expectTilesOnTheirCells();
 }
 
+TEST_F(CollapseTest, TilesThatDidNotMoveStillHopWhenSelectedRightAfterARemoval) {
+    // Removing the 1s on the right moves nothing: the 2s keep their cells.
+    startWithBoard({"..........", "..........", "..........", "..........", "..........",
+                    "..........", "..........", "..........", "3.........", "2211......"});
+    finishDropIn();
+    tapCell(0, 2);
+    tapCell(0, 2);
+    host->frames(1);  // every tile runs its 0.6 s (here zero) collapse motion
+    tapCell(0, 0);
+    ASSERT_EQ(layer()->board().selection().size(), 2u);
+    for (const rules::Cell cell : {rules::Cell{0, 0}, rules::Cell{0, 1}, rules::Cell{1, 0}})
+        EXPECT_NE(tile(cell.row, cell.column)->getActionByTag(GameLayer::kActionHop), nullptr)
+            << cell.row << "," << cell.column;
+    host->frames(6);
+    EXPECT_FLOAT_EQ(tile(1, 0)->getPositionY(), cellCentre(1, 0).y + 10);
+    host->wait(0.7);
+    expectTilesOnTheirCells();
+}
+
 TEST_F(CollapseTest, ARemovalWhileTilesHopLeavesNoTileOffItsCell) {
     startWithBoard({"..........", "..........", "..........", "..........", "..........",
                     "..........", "..........", "3.........", "4.........", "115......."});
