@@ -11,6 +11,8 @@ std::string integerText(int value);
 std::string doubleText(double value);
 // strtol with automatic base ("0x1A" is 26, "010" is 8, "abc" is 0), truncated to int.
 int parseInteger(const std::string& text);
+// strtod (hexadecimal and exponent forms included), with "." as the decimal point
+// whatever the process locale.
 double parseDouble(const std::string& text);
 
 }  // namespace storage

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -166,6 +169,34 @@ TEST_F(KeyValueStore, ConvertsStoredTextsOnRead) {
     EXPECT_TRUE(db->getBoolForKey("empty", true));
     EXPECT_DOUBLE_EQ(db->getDoubleForKey("empty", 2.5), 2.5);
     EXPECT_EQ(db->getStringForKey("empty", "d"), "");
+}
+
+// A process whose numeric locale writes "0,5" still reads and writes doubles with
+// ".": the texts in the file are the same whatever the phone's language.
+TEST_F(KeyValueStore, DoublesUseADotWhateverTheLocale) {
+    // This machine may have no comma locale installed; build one beside the test.
+    const std::string locales = dir_ + "/locales";
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
+    ::mkdir(locales.c_str(), 0700);
+    if (std::system(build.c_str()) == -1) GTEST_SKIP() << "cannot run localedef";
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    const bool comma = setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    struct Restore {
+        ~Restore() {
+            setlocale(LC_ALL, "C");
+            ::unsetenv("LOCPATH");
+        }
+    } restore;
+    if (!comma || std::strtod("0.5", nullptr) == 0.5) GTEST_SKIP() << "no comma locale available";
+
+    sqliteDB* db = sqliteDB::Share();
+    db->setDoubleForKey("d", 0.5);
+    EXPECT_EQ(RawDatabase(dbPath()).value("d"), "0.5");
+    EXPECT_DOUBLE_EQ(db->getDoubleForKey("d", 9.0), 0.5);
+    ASSERT_TRUE(RawDatabase(dbPath()).putValue("e", "1.23457e+06"));
+    EXPECT_DOUBLE_EQ(db->getDoubleForKey("e", 9.0), 1234570.0);
+    // The locale is the process's own again afterwards.
+    EXPECT_EQ(std::strtod("0,25", nullptr), 0.25);
 }
 
 TEST_F(KeyValueStore, RewritingAKeyKeepsOneRowWithTheLaterValue) {
