@@ -1,12 +1,14 @@
 #include "bridge/BridgeClock.h"
 
 #include <atomic>
-#include <ctime>
+
+#include "engine/Clock.h"
 
 namespace bridge {
 
 namespace {
-std::int64_t WallClock() { return static_cast<std::int64_t>(std::time(nullptr)); }
+// The engine's wall clock, so a host running on a virtual clock paces the ads with it too.
+std::int64_t WallClock() { return static_cast<std::int64_t>(engine::Clock::current().now()); }
 std::atomic<TimeSource> g_source{&WallClock};
 }  // namespace
 
