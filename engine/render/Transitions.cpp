@@ -10,6 +10,10 @@ namespace engine {
 
 using namespace render_detail;
 
+namespace {
+constexpr double kTimeEpsilon = 1e-6;  // as in Action.cpp
+}
+
 // ---- TransitionScene ----
 
 bool TransitionScene::initWithDuration(float duration, Scene* incoming) {
@@ -43,7 +47,9 @@ void TransitionScene::onEnter() {
 void TransitionScene::update(float dt) {
     if (finished_) return;
     elapsed_ += dt;
-    if (elapsed_ >= duration_) {
+    // The same frame-clock rule as actions: float frame times must not push the end one
+    // frame late (72 frames of 1/60 s sum to just under 1.2 in floats).
+    if (elapsed_ + kTimeEpsilon >= duration_) {
         finished_ = true;
         Director::getInstance()->finishTransition(in_);
     }
@@ -69,8 +75,8 @@ void TransitionScene::cleanup() {
 }
 
 float TransitionScene::progress() const {
-    if (duration_ <= 0) return 1.f;
-    return std::min(1.f, elapsed_ / duration_);
+    if (duration_ <= 0 || finished_) return 1.f;
+    return std::min(1.f, static_cast<float>(elapsed_ / duration_));
 }
 
 Rect TransitionScene::designRect() const {

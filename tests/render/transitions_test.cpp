@@ -2,6 +2,8 @@
 // incoming scene takes over (and the outgoing one leaves) exactly at the end.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GLFixture.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
@@ -106,6 +108,37 @@ TEST_F(TransitionsTest, TurnOffTilesUncoversTheIncomingScene) {
     EXPECT_EQ(d->getRunningScene(), green.get());
     EXPECT_FALSE(red->isRunning());
     t->release();
+}
+
+// At 60 frames a second a transition of d seconds shows for exactly d x 60 frames after
+// the switch, as actions do: float frame times must not push the hand-over a frame late.
+TEST_F(TransitionsTest, HandOverFallsOnTheFrameThatReachesTheDuration) {
+    struct Case {
+        const char* kind;
+        float seconds;
+        int frames;
+    };
+    const Case cases[] = {{"cross-fade", 1.2f, 72}, {"turn-off-tiles", 1.2f, 72}, {"fade", 1.2f, 72},
+                          {"cross-fade", 1.0f, 60}, {"turn-off-tiles", 2.5f, 150}, {"fade", 0.3f, 18}};
+    Director* d = Director::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.seconds << " s");
+        RefPtr<Scene> from(d->getRunningScene());
+        RefPtr<Scene> to = coloured(Color4B(0, 0, 255, 255));
+        const std::string kind = c.kind;
+        Scene* t = kind == "fade"        ? static_cast<Scene*>(TransitionFade::create(c.seconds, to.get()))
+                   : kind == "cross-fade" ? static_cast<Scene*>(TransitionCrossFade::create(c.seconds, to.get()))
+                                          : static_cast<Scene*>(TransitionTurnOffTiles::create(c.seconds, to.get()));
+        ASSERT_NE(t, nullptr);
+        d->replaceScene(t);
+        d->mainLoop(1.0f / 60);  // the switch
+        ASSERT_EQ(d->getRunningScene(), t);
+        for (int frame = 1; frame < c.frames; ++frame) d->mainLoop(1.0f / 60);
+        EXPECT_EQ(d->getRunningScene(), t) << "handed over early";
+        d->mainLoop(1.0f / 60);
+        EXPECT_EQ(d->getRunningScene(), to.get());
+        EXPECT_FALSE(from->isRunning());
+    }
 }
 
 TEST_F(TransitionsTest, ReplacedMidwayLeavesNoSceneRunning) {

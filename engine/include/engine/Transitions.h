@@ -47,7 +47,7 @@ private:
     Scene* in_ = nullptr;
     Scene* out_ = nullptr;
     float duration_ = 0;
-    float elapsed_ = 0;
+    double elapsed_ = 0;  // summed in double like the actions' clock
     bool finished_ = false;
     bool inEntered_ = false;
     bool outExited_ = false;
