@@ -55,7 +55,12 @@ void StandInLayer::LoadBoardResources() {
 void StandInLayer::onEnter() {
     engine::Layer::onEnter();
     LoadBoardResources();
-    // Leave from the scheduler, not from inside the scene switch that is entering us.
+}
+
+void StandInLayer::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    // Only once the switch that brought us here is over (leaving earlier would cut the
+    // cross-fade short), and from the scheduler, not from inside that switch.
     scheduleOnce(&StandInLayer::callFuncGoToGame, 0.0f);
 }
 

@@ -14,6 +14,7 @@ public:
     static engine::Scene* scene();
     bool init() override;
     void onEnter() override;
+    void onEnterTransitionDidFinish() override;
 
     void setSceneManager(SceneManager* manager) { sceneManager_ = manager; }
     SceneManager* getSceneManager() const { return sceneManager_; }

@@ -144,8 +144,12 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     manager.goToBetweenScene(4, true);
     EXPECT_FALSE(engine::Director::getInstance()->isDepthTest());
     host->frames(1);
-    EXPECT_NE(dynamic_cast<engine::TransitionTurnOffTiles*>(host->runningScene()), nullptr);
-    host->wait(1.3);
+    auto* tiles = dynamic_cast<engine::TransitionTurnOffTiles*>(host->runningScene());
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_FLOAT_EQ(tiles->getDuration(), 1.2f);
+    host->frames(71);  // 1.2 s at 60 frames a second: still switching one frame before the end
+    EXPECT_EQ(host->runningScene(), tiles);
+    host->frames(1);
     ASSERT_NE(gameLayerOf(host->runningScene()), nullptr);
     EXPECT_EQ(gameLayerOf(host->runningScene())->level(), 4);
     EXPECT_EQ(manager.betweenScene(), host->runningScene());
@@ -154,8 +158,15 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     // starts the first level again.
     manager.goToMainScene();
     host->frames(1);
-    EXPECT_NE(dynamic_cast<engine::TransitionCrossFade*>(host->runningScene()), nullptr);
-    host->wait(1.3);
+    auto* fade = dynamic_cast<engine::TransitionCrossFade*>(host->runningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->getDuration(), 1.2f);
+    host->frames(71);
+    EXPECT_EQ(host->runningScene(), fade);
+    host->frames(1);
+    // The stand-in takes over once the fade is over, and then moves on.
+    EXPECT_EQ(host->runningScene(), manager.mainScene());
+    host->frames(2);
     ASSERT_NE(gameLayerOf(host->runningScene()), nullptr);
     EXPECT_EQ(gameLayerOf(host->runningScene())->level(), 0);
 }
