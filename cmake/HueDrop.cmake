@@ -37,6 +37,8 @@ function(huedrop_unit_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  # Shared test helpers: #include "support/TempDir.h".
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE
     HUEDROP_ASSETS_DIR="${HUEDROP_ASSETS_DIR}"
     HUEDROP_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "engine/Application.h"
@@ -15,6 +14,7 @@
 #include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
 #include "play/GameLayer.h"
+#include "support/TempDir.h"
 
 extern "C" JNIEXPORT void JNICALL Java_com_Quorvane_lib_HueDropRenderer_nativeInit(JNIEnv*, jobject, jint, jint);
 
@@ -31,11 +31,11 @@ public:
 TEST(RendererStartHook, FirstCallStartsTheGameLaterCallsOnlyRestore) {
     std::unique_ptr<engine::HeadlessGLContext> context = engine::HeadlessGLContext::create(720, 1280);
     if (!context) GTEST_SKIP() << engine::HeadlessGLContext::lastError();
-    char dir[] = "/tmp/huedrop-hook-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    TempDir dir;
+    ASSERT_FALSE(dir.path().empty());
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(HUEDROP_ASSETS_DIR);
-    files->setWritablePath(std::string(dir) + "/");
+    files->setWritablePath(dir.path() + "/");
     engine::VirtualClock clock(1767268800.0);
     engine::Clock::setCurrent(&clock);
     engine::RecordingAudio::install();
@@ -65,6 +65,4 @@ TEST(RendererStartHook, FirstCallStartsTheGameLaterCallsOnlyRestore) {
 
     director->reset();
     engine::Clock::setCurrent(nullptr);
-    std::string cleanup = std::string("rm -rf ") + dir;
-    EXPECT_EQ(std::system(cleanup.c_str()), 0);
 }

@@ -97,7 +97,7 @@ TEST_F(ProgressRecord, LoadLeavesFieldsOfMissingKeysUnchanged) {
     EXPECT_EQ(record->item_01, 3);
 
     closeStore();
-    const std::string nowhere = dir_ + "/missing/dir/UserData.db";
+    const std::string nowhere = dir_.file("missing/dir/UserData.db");
     sqliteDB::Create(nowhere.c_str());
     record->coins = 42;
     record->Load();

@@ -66,7 +66,7 @@ TEST_F(KeyValueStore, FreshInstallCreatesTheValueTableAndTheBlobTableOnFirstUse)
 }
 
 TEST_F(KeyValueStore, CreateUsesTheGivenPathAndShareReturnsThatInstance) {
-    const std::string other = dir_ + "/Other.db";
+    const std::string other = dir_.file("Other.db");
     EXPECT_TRUE(sqliteDB::Create(other.c_str()));
     sqliteDB* first = sqliteDB::Share();
     EXPECT_TRUE(sqliteDB::Create("ignored.db"));  // an instance exists already
@@ -175,7 +175,7 @@ TEST_F(KeyValueStore, ConvertsStoredTextsOnRead) {
 // ".": the texts in the file are the same whatever the phone's language.
 TEST_F(KeyValueStore, DoublesUseADotWhateverTheLocale) {
     // This machine may have no comma locale installed; build one beside the test.
-    const std::string locales = dir_ + "/locales";
+    const std::string locales = dir_.file("locales");
     const std::string build = "localedef -i de_DE -f UTF-8 '" + locales + "/de_DE.UTF-8' >/dev/null 2>&1";
     ::mkdir(locales.c_str(), 0700);
     if (std::system(build.c_str()) == -1) GTEST_SKIP() << "cannot run localedef";
@@ -338,7 +338,7 @@ TEST_F(KeyValueStore, BlobOperationsRetryAfterASchemaChange) {
 }
 
 TEST_F(KeyValueStore, WithoutADatabaseReadsGiveDefaultsAndWritesDoNothing) {
-    const std::string path = dir_ + "/no/such/folder/UserData.db";
+    const std::string path = dir_.file("no/such/folder/UserData.db");
     ASSERT_TRUE(sqliteDB::Create(path.c_str()));
     sqliteDB* db = sqliteDB::Share();
     EXPECT_FALSE(db->isValuesReady());

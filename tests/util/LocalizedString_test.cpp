@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/Device.h"
 #include "engine/FileUtils.h"
+#include "support/TempDir.h"
 
 namespace {
 
