@@ -4,15 +4,12 @@
 #include <cmath>
 
 #include "QuadUtil.h"
+#include "engine/Action.h"
 #include "engine/Director.h"
 
 namespace engine {
 
 using namespace render_detail;
-
-namespace {
-constexpr double kTimeEpsilon = 1e-6;  // as in Action.cpp
-}
 
 // ---- TransitionScene ----
 
@@ -49,7 +46,7 @@ void TransitionScene::update(float dt) {
     elapsed_ += dt;
     // The same frame-clock rule as actions: float frame times must not push the end one
     // frame late (72 frames of 1/60 s sum to just under 1.2 in floats).
-    if (elapsed_ + kTimeEpsilon >= duration_) {
+    if (elapsed_ + kFrameTimeEpsilon >= duration_) {
         finished_ = true;
         Director::getInstance()->finishTransition(in_);
     }

@@ -8,10 +8,6 @@
 namespace engine {
 
 namespace {
-// Frame times are floats summed in doubles; this absorbs their rounding so a step
-// of 1 s ends in the 60th frame of 1/60 s and not one frame later.
-constexpr double kTimeEpsilon = 1e-6;
-
 template <class T>
 T* adopt(T* action) {
     action->autorelease();
@@ -48,7 +44,7 @@ void ActionInterval::startWithTarget(Node* target) {
 double ActionInterval::advance(double dt) {
     if (done_) return dt;
     elapsed_ += dt;
-    if (elapsed_ + kTimeEpsilon >= duration_) {
+    if (elapsed_ + kFrameTimeEpsilon >= duration_) {
         done_ = true;
         update(1.0f);
         return std::max(0.0, elapsed_ - duration_);
@@ -129,7 +125,7 @@ double Sequence::advance(double dt) {
 
 void Sequence::update(float t) {
     // Used under easing: seek forward to the given fraction.
-    const double want = t >= 1 ? duration_ + kTimeEpsilon : t * static_cast<double>(duration_);
+    const double want = t >= 1 ? duration_ + kFrameTimeEpsilon : t * static_cast<double>(duration_);
     if (want > elapsed_ || (t >= 1 && !done_)) advance(std::max(0.0, want - elapsed_));
 }
 
@@ -170,9 +166,9 @@ double Spawn::advance(double dt) {
         if (!a->isDone()) a->advance(dt);
         if (stopped_) return -1;
     }
-    if (elapsed_ + kTimeEpsilon < duration_) return -1;
+    if (elapsed_ + kFrameTimeEpsilon < duration_) return -1;
     for (FiniteTimeAction* a : steps_) {  // rounding must not leave a part unfinished
-        if (!a->isDone()) a->advance(kTimeEpsilon);
+        if (!a->isDone()) a->advance(kFrameTimeEpsilon);
         if (stopped_) return -1;
     }
     done_ = true;
@@ -180,7 +176,7 @@ double Spawn::advance(double dt) {
 }
 
 void Spawn::update(float t) {
-    const double want = t >= 1 ? duration_ + kTimeEpsilon : t * static_cast<double>(duration_);
+    const double want = t >= 1 ? duration_ + kFrameTimeEpsilon : t * static_cast<double>(duration_);
     if (want > elapsed_ || (t >= 1 && !done_)) advance(std::max(0.0, want - elapsed_));
 }
 
@@ -261,7 +257,7 @@ double Repeat::advance(double dt) {
 }
 
 void Repeat::update(float t) {
-    const double want = t >= 1 ? duration_ + kTimeEpsilon : t * static_cast<double>(duration_);
+    const double want = t >= 1 ? duration_ + kFrameTimeEpsilon : t * static_cast<double>(duration_);
     if (want > elapsed_ || (t >= 1 && !done_)) advance(std::max(0.0, want - elapsed_));
 }
 

@@ -8,10 +8,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kTimeEpsilon = 1e-6;  // see Action.cpp: float frame times summed in doubles
-}
-
 void Scheduler::scheduleUpdateForTarget(Node* target, bool paused) {
     if (!target) return;
     const Ref* key = target;
@@ -184,14 +180,14 @@ void Scheduler::sweep() {
 void Scheduler::fire(Entry& e, float dt) {
     e.elapsed += dt;
     const double threshold = e.firstRun ? e.delay : e.interval;
-    if (e.elapsed + kTimeEpsilon < threshold) return;
+    if (e.elapsed + kFrameTimeEpsilon < threshold) return;
     const double passed = e.elapsed;
     if (e.interval <= 0) {
         e.elapsed = 0;
     } else {
         // Carry the time past the moment, but fire at most once a frame.
         e.elapsed = std::max(0.0, e.elapsed - threshold);
-        if (e.elapsed + kTimeEpsilon >= e.interval) e.elapsed = std::fmod(e.elapsed, e.interval);
+        if (e.elapsed + kFrameTimeEpsilon >= e.interval) e.elapsed = std::fmod(e.elapsed, e.interval);
     }
     e.firstRun = false;
     const bool last = e.repeat == 0;

@@ -17,6 +17,11 @@ namespace engine {
 
 class Node;
 
+// Frame times are floats summed in doubles; this absorbs their rounding so a step of
+// 1 s ends in the 60th frame of 1/60 s and not one frame later. Actions, timers and
+// transitions share it, so they agree on the frame a moment falls in.
+constexpr double kFrameTimeEpsilon = 1e-6;
+
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
