@@ -20,6 +20,16 @@ std::vector<std::string> screenLabels(GameLayer* game) {
     return texts;
 }
 
+// The play screen's labels that show this text.
+std::vector<engine::LabelBMFont*> labelsShowing(GameLayer* game, const std::string& text) {
+    std::vector<engine::LabelBMFont*> found;
+    for (engine::Node* child : game->getChildren()) {
+        auto* label = dynamic_cast<engine::LabelBMFont*>(child);
+        if (label && label->getString() == text) found.push_back(label);
+    }
+    return found;
+}
+
 bool contains(const std::vector<std::string>& texts, const std::string& text) {
     for (const std::string& t : texts)
         if (t == text) return true;
@@ -95,16 +105,12 @@ TEST_F(MoveTest, SecondTapRemovesScoresAndCollapses) {
     EXPECT_EQ(standing->row, 0);
     EXPECT_EQ(standing->column, 0);
     // The points label starts on the lower-left corner of the tapped cell.
-    bool pointsLabel = false;
-    for (engine::Node* child : game->getChildren()) {
-        auto* label = dynamic_cast<engine::LabelBMFont*>(child);
-        if (label && label->getString() == "45") {
-            pointsLabel = true;
-            EXPECT_EQ(label->getPosition(), engine::Vec2(128, 200));
-            EXPECT_EQ(label->getZOrder(), GameLayer::kZPoints);
-        }
+    const std::vector<engine::LabelBMFont*> pointsLabels = labelsShowing(game, "45");
+    for (engine::LabelBMFont* label : pointsLabels) {
+        EXPECT_EQ(label->getPosition(), engine::Vec2(128, 200));
+        EXPECT_EQ(label->getZOrder(), GameLayer::kZPoints);
     }
-    EXPECT_TRUE(pointsLabel);
+    EXPECT_FALSE(pointsLabels.empty());
     // The removed tiles grow and fade for 0.3 s, then leave the screen.
     EXPECT_EQ(tilesOnScreen(), 11);
     host->wait(0.35);
@@ -160,12 +166,9 @@ TEST_F(MoveTest, PraiseGrowsHoldsAndGoes) {
     GameLayer* game = layer();
     tapCell(0, 0);
     tapCell(0, 0);
-    engine::LabelBMFont* praise = nullptr;
-    for (engine::Node* child : game->getChildren()) {
-        auto* label = dynamic_cast<engine::LabelBMFont*>(child);
-        if (label && label->getString() == "Good Job!") praise = label;
-    }
-    ASSERT_NE(praise, nullptr);
+    const std::vector<engine::LabelBMFont*> praises = labelsShowing(game, "Good Job!");
+    ASSERT_FALSE(praises.empty());
+    engine::LabelBMFont* praise = praises.back();
     EXPECT_EQ(praise->getZOrder(), GameLayer::kZPraise);
     // Halfway between the board's top edge and 120 units below the window's top.
     EXPECT_EQ(praise->getPosition(), engine::Vec2(320, static_cast<int>(840 + (1136 - 840 - 120) / 2)));
@@ -174,10 +177,7 @@ TEST_F(MoveTest, PraiseGrowsHoldsAndGoes) {
     host->wait(0.2);
     EXPECT_FLOAT_EQ(praise->getScale(), 1.8f);
     host->wait(0.55);
-    for (engine::Node* child : game->getChildren()) {
-        auto* label = dynamic_cast<engine::LabelBMFont*>(child);
-        EXPECT_FALSE(label && label->getString() == "Good Job!");
-    }
+    EXPECT_TRUE(labelsShowing(game, "Good Job!").empty());
 }
 
 TEST_F(MoveTest, ALoneTileIsSelectedButNeverRemovedByATap) {
