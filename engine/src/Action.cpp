@@ -53,6 +53,11 @@ double ActionInterval::advance(double dt) {
     return -1;
 }
 
+void ActionInterval::seekForward(float t) {
+    const double want = t >= 1 ? duration_ + kFrameTimeEpsilon : t * static_cast<double>(duration_);
+    if (want > elapsed_ || (t >= 1 && !done_)) advance(std::max(0.0, want - elapsed_));
+}
+
 void ActionInstant::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     done_ = false;
@@ -123,11 +128,7 @@ double Sequence::advance(double dt) {
     return remaining;
 }
 
-void Sequence::update(float t) {
-    // Used under easing: seek forward to the given fraction.
-    const double want = t >= 1 ? duration_ + kFrameTimeEpsilon : t * static_cast<double>(duration_);
-    if (want > elapsed_ || (t >= 1 && !done_)) advance(std::max(0.0, want - elapsed_));
-}
+void Sequence::update(float t) { seekForward(t); }
 
 // ---------- Spawn ----------
 
@@ -175,10 +176,7 @@ double Spawn::advance(double dt) {
     return std::max(0.0, elapsed_ - duration_);
 }
 
-void Spawn::update(float t) {
-    const double want = t >= 1 ? duration_ + kFrameTimeEpsilon : t * static_cast<double>(duration_);
-    if (want > elapsed_ || (t >= 1 && !done_)) advance(std::max(0.0, want - elapsed_));
-}
+void Spawn::update(float t) { seekForward(t); }
 
 // ---------- repeats ----------
 
@@ -256,10 +254,7 @@ double Repeat::advance(double dt) {
     return remaining;
 }
 
-void Repeat::update(float t) {
-    const double want = t >= 1 ? duration_ + kFrameTimeEpsilon : t * static_cast<double>(duration_);
-    if (want > elapsed_ || (t >= 1 && !done_)) advance(std::max(0.0, want - elapsed_));
-}
+void Repeat::update(float t) { seekForward(t); }
 
 // ---------- TargetedAction ----------
 

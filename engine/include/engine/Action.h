@@ -66,6 +66,8 @@ public:
 
 protected:
     void setDuration(float d) { duration_ = d > 0 ? d : 0; }
+    // update(t) of composites (under easing): advances to fraction t, never back.
+    void seekForward(float t);
     double elapsed_ = 0;
     bool done_ = false;
 };
