@@ -8,13 +8,7 @@ using namespace render_detail;
 
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextAlignment alignment) {
-    auto* label = new LabelBMFont();
-    if (label->initWithString(text, fntFile, width, alignment)) {
-        label->autorelease();
-        return label;
-    }
-    label->release();
-    return nullptr;
+    return createAutoreleasedWith<LabelBMFont>(&LabelBMFont::initWithString, text, fntFile, width, alignment);
 }
 
 LabelBMFont* LabelBMFont::create() { return create("", "", 0, TextAlignment::Left); }

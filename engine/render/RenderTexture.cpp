@@ -11,13 +11,7 @@ namespace engine {
 using namespace render_detail;
 
 RenderTexture* RenderTexture::create(int width, int height, float pixelScale) {
-    auto* rt = new RenderTexture();
-    if (rt->initWithSize(width, height, pixelScale)) {
-        rt->autorelease();
-        return rt;
-    }
-    rt->release();
-    return nullptr;
+    return createAutoreleasedWith<RenderTexture>(&RenderTexture::initWithSize, width, height, pixelScale);
 }
 
 bool RenderTexture::initWithSize(int width, int height, float pixelScale) {

@@ -14,13 +14,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(const SpriteFrame& frame) {
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(const SpriteFrame& frame, const Rect& capInsets) {
-    auto* s = new Scale9Sprite();
-    if (s->initWithSpriteFrame(frame, capInsets)) {
-        s->autorelease();
-        return s;
-    }
-    s->release();
-    return nullptr;
+    return createAutoreleasedWith<Scale9Sprite>(&Scale9Sprite::initWithSpriteFrame, frame, capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& frameName) {

@@ -10,23 +10,11 @@ using namespace render_detail;
 Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& imageFile) {
-    auto* s = new Sprite();
-    if (s->initWithFile(imageFile)) {
-        s->autorelease();
-        return s;
-    }
-    s->release();
-    return nullptr;
+    return createAutoreleasedWith<Sprite>(&Sprite::initWithFile, imageFile);
 }
 
 Sprite* Sprite::createWithSpriteFrame(const SpriteFrame& frame) {
-    auto* s = new Sprite();
-    if (s->initWithSpriteFrame(frame)) {
-        s->autorelease();
-        return s;
-    }
-    s->release();
-    return nullptr;
+    return createAutoreleasedWith<Sprite>(&Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithSpriteFrame(const SpriteFrame* frame) {

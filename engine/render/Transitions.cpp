@@ -106,13 +106,8 @@ void TransitionScene::drawTarget(Renderer& renderer, RenderTarget& target, uint8
 // ---- TransitionFade ----
 
 TransitionFade* TransitionFade::create(float duration, Scene* incoming, const Color3B& color) {
-    auto* t = new TransitionFade();
-    if (t->initWithDuration(duration, incoming, color)) {
-        t->autorelease();
-        return t;
-    }
-    t->release();
-    return nullptr;
+    return createAutoreleasedWith<TransitionFade>(
+        [&](TransitionFade* t) { return t->initWithDuration(duration, incoming, color); });
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* incoming, const Color3B& color) {
@@ -145,13 +140,7 @@ void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentWorl
 // ---- TransitionCrossFade ----
 
 TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* incoming) {
-    auto* t = new TransitionCrossFade();
-    if (t->initWithDuration(duration, incoming)) {
-        t->autorelease();
-        return t;
-    }
-    t->release();
-    return nullptr;
+    return createAutoreleasedWith<TransitionCrossFade>(&TransitionCrossFade::initWithDuration, duration, incoming);
 }
 
 void TransitionCrossFade::visit(Renderer& renderer, const AffineTransform& parentWorld) {
@@ -171,13 +160,8 @@ void TransitionCrossFade::visit(Renderer& renderer, const AffineTransform& paren
 // ---- TransitionTurnOffTiles ----
 
 TransitionTurnOffTiles* TransitionTurnOffTiles::create(float duration, Scene* incoming) {
-    auto* t = new TransitionTurnOffTiles();
-    if (t->initWithDuration(duration, incoming)) {
-        t->autorelease();
-        return t;
-    }
-    t->release();
-    return nullptr;
+    return createAutoreleasedWith<TransitionTurnOffTiles>(&TransitionTurnOffTiles::initWithDuration, duration,
+                                                          incoming);
 }
 
 bool TransitionTurnOffTiles::initWithDuration(float duration, Scene* incoming) {

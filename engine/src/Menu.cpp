@@ -158,13 +158,7 @@ Rect MenuItem::rect() const { return getBoundingBox(); }
 MenuItemLabel* MenuItemLabel::create(Node* label) { return create(label, nullptr, nullptr); }
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Ref* target, SEL_MenuHandler handler) {
-    auto* item = new MenuItemLabel;
-    if (item->initWithLabel(label, target, handler)) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
+    return createAutoreleasedWith<MenuItemLabel>(&MenuItemLabel::initWithLabel, label, target, handler);
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, Ref* target, SEL_MenuHandler handler) {
@@ -240,13 +234,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
                                        SEL_MenuHandler handler) {
-    auto* item = new MenuItemSprite;
-    if (item->initWithNodes(normal, selected, disabled, target, handler)) {
-        item->autorelease();
-        return item;
-    }
-    item->release();
-    return nullptr;
+    return createAutoreleasedWith<MenuItemSprite>(&MenuItemSprite::initWithNodes, normal, selected, disabled, target,
+                                                  handler);
 }
 
 bool MenuItemSprite::initWithNodes(Node* normal, Node* selected, Node* disabled, Ref* target,

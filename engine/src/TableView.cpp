@@ -11,13 +11,7 @@ namespace engine {
 TableViewCell* TableViewCell::create() { return createAutoreleased<TableViewCell>(); }
 
 TableView* TableView::create(TableViewDataSource* source, const Size& viewSize) {
-    auto* table = new TableView;
-    if (table->initWithViewSize(source, viewSize)) {
-        table->autorelease();
-        return table;
-    }
-    table->release();
-    return nullptr;
+    return createAutoreleasedWith<TableView>(&TableView::initWithViewSize, source, viewSize);
 }
 
 bool TableView::initWithViewSize(TableViewDataSource* source, const Size& viewSize) {

@@ -3,6 +3,7 @@
 // whoever made it; factories hand that reference to the autorelease pool, which
 // the director drains once per frame. Parents retain their children.
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -151,16 +152,23 @@ private:
     T* ptr_ = nullptr;
 };
 
-// new T, init(args...), autorelease; nullptr (and nothing leaked) when init fails.
-template <class T, class... Args>
-T* createAutoreleased(Args&&... args) {
+// new T, then an initialiser (a member function such as &Sprite::initWithFile, or a
+// callable taking T*) with args, then autorelease; nullptr (and nothing leaked) when it fails.
+template <class T, class Init, class... Args>
+T* createAutoreleasedWith(Init&& initialise, Args&&... args) {
     T* object = new T();
-    if (object->init(std::forward<Args>(args)...)) {
+    if (std::invoke(std::forward<Init>(initialise), object, std::forward<Args>(args)...)) {
         object->autorelease();
         return object;
     }
     object->release();
     return nullptr;
+}
+
+// The same with init(args...).
+template <class T, class... Args>
+T* createAutoreleased(Args&&... args) {
+    return createAutoreleasedWith<T>([&](T* object) { return object->init(std::forward<Args>(args)...); });
 }
 
 }  // namespace engine
