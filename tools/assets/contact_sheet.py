@@ -12,6 +12,13 @@ import fonts_src as F
 W, H = 640, 1136
 
 
+def _tinted(im, tint):
+    """Colour channels scaled by the tint (0..255 each); alpha kept."""
+    r, g, b, a = im.split()
+    return Image.merge("RGBA", (r.point(lambda v: v * tint[0] // 255), g.point(lambda v: v * tint[1] // 255),
+                                b.point(lambda v: v * tint[2] // 255), a))
+
+
 class Res:
     def __init__(self, root, lang):
         self.root = root
@@ -84,11 +91,7 @@ class Res:
                     img.alpha_composite(g, (max(0, x + c["xoffset"] + 4), i * lh + c["yoffset"] + 4))
                 x += c["xadvance"]
         if tint != (255, 255, 255):
-            r, g, b, a = img.split()
-            r = r.point(lambda v: v * tint[0] // 255)
-            g = g.point(lambda v: v * tint[1] // 255)
-            b = b.point(lambda v: v * tint[2] // 255)
-            img = Image.merge("RGBA", (r, g, b, a))
+            img = _tinted(img, tint)
         return img
 
     @staticmethod
@@ -104,9 +107,7 @@ class Screen:
         sx = scale if sx is None else sx
         sy = scale if sy is None else sy
         if tint:
-            r, g, b, a = im.split()
-            im = Image.merge("RGBA", (r.point(lambda v: v * tint[0] // 255), g.point(lambda v: v * tint[1] // 255),
-                                      b.point(lambda v: v * tint[2] // 255), a))
+            im = _tinted(im, tint)
         if sy < 0:
             im = im.transpose(Image.FLIP_TOP_BOTTOM)
         nw, nh = max(1, int(im.width * abs(sx))), max(1, int(im.height * abs(sy)))
@@ -129,10 +130,6 @@ class Screen:
         self.img.alpha_composite(Image.new("RGBA", (W, H), colour + (alpha,)))
 
 
-def _fonts(lang):
-    return {"EN": ("star_en.fnt", "star_en_o.fnt"), "TC": ("zz_tc.fnt", "zz_tc_o.fnt")}[lang]
-
-
 def _strings(root, lang):
     t = check.parse_strings(open(os.path.join(root, "pic", "String%s.txt" % lang), "rb").read())
     return {k.decode().lower(): v.decode() for k, (_, v) in t.items()}
@@ -150,7 +147,7 @@ def tools_bar(r, sc, outl, yt):
 
 
 def main_menu(r, s, lang):
-    plain, outl = _fonts(lang)
+    plain, outl = check.FONTS[lang]
     sc = Screen()
     sc.cover(r.sprite("main_bg.png"))
     sc.put(r.sprite("logo.png"), W / 2, H - 240)
@@ -174,7 +171,7 @@ def main_menu(r, s, lang):
 
 
 def play_screen(r, s, lang):
-    plain, outl = _fonts(lang)
+    plain, outl = check.FONTS[lang]
     sc = Screen()
     sc.cover(r.sprite("game_bg.png"))
     ytop = H - 50
@@ -207,7 +204,7 @@ def play_screen(r, s, lang):
 
 
 def shop_screen(r, s, lang):
-    plain, outl = _fonts(lang)
+    plain, outl = check.FONTS[lang]
     sc = Screen()
     sc.img = main_menu(r, s, lang)
     sc.veil((162, 189, 49), 200)
@@ -236,7 +233,7 @@ def shop_screen(r, s, lang):
 
 
 def achievement_screen(r, s, lang):
-    plain, outl = _fonts(lang)
+    plain, outl = check.FONTS[lang]
     import texts
     sc = Screen()
     sc.img = main_menu(r, s, lang)
@@ -272,7 +269,7 @@ def achievement_screen(r, s, lang):
 
 
 def alert_screen(r, s, lang):
-    plain, outl = _fonts(lang)
+    plain, outl = check.FONTS[lang]
     sc = Screen()
     sc.img = main_menu(r, s, lang)
     sc.put(r.nine("empty2_btn.png", W, H // 2), W / 2, H / 2 - 300)
@@ -285,7 +282,7 @@ def alert_screen(r, s, lang):
 
 
 def fail_screen(r, s, lang):
-    plain, outl = _fonts(lang)
+    plain, outl = check.FONTS[lang]
     sc = Screen()
     sc.cover(r.sprite("game_bg.png"))
     sc.put(r.sprite("animals.png"), W / 2, H / 2)
@@ -309,7 +306,7 @@ def pause_screen(r, s, lang):
 
 
 def intro_screen(r, s, lang):
-    plain, outl = _fonts(lang)
+    plain, outl = check.FONTS[lang]
     sc = Screen()
     sc.cover(r.sprite("game_bg.png"))
     sc.put(r.sprite("logo.png"), W / 2, H / 2 + 328)
@@ -368,8 +365,8 @@ def write(root, path):
     for lang, word in (("EN", "awesome"), ("TC", "awesome")):
         rr = Res(root, lang)
         st = _strings(root, lang)
-        big = rr.label(_fonts(lang)[1], st[word])
-        small = rr.label(_fonts(lang)[1], "%s %s 12345" % (st["level"], st["scoretitle"]))
+        big = rr.label(check.FONTS[lang][1], st[word])
+        small = rr.label(check.FONTS[lang][1], "%s %s 12345" % (st["level"], st["scoretitle"]))
         scaled.append(big.resize((int(big.width * 2.4), int(big.height * 2.4)), Image.BILINEAR))
         scaled.append(small.resize((int(small.width * 0.5), int(small.height * 0.5)), Image.BILINEAR))
     samples.append(("scale 2.4 and 0.5", Image.new("RGBA", (1, 1)), Image.new("RGBA", (1, 1))))
