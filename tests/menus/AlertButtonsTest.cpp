@@ -3,6 +3,7 @@
 #include "AlertFixture.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
+#include "support/NodeChildren.h"
 
 using namespace engine;
 
@@ -15,8 +16,7 @@ LabelBMFont* messageLabel(CCAlert* alert) {
     Menu* menu = alert->GetMenu();
     if (!menu) return nullptr;
     for (Node* item : menu->getChildren())
-        for (Node* child : item->getChildren())
-            if (auto* label = dynamic_cast<LabelBMFont*>(child)) return label;
+        if (LabelBMFont* label = firstChildOfType<LabelBMFont>(item)) return label;
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "support/NodeChildren.h"
 #include "util/LocalizedString.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
@@ -131,11 +132,7 @@ CCAlert* AlertFixture::show(CCAlert* alert, int zOrder) {
 }
 
 StageLayer* AlertFixture::stage() const {
-    Scene* scene = host ? host->runningScene() : nullptr;
-    if (!scene) return nullptr;
-    for (Node* child : scene->getChildren())
-        if (auto* layer = dynamic_cast<StageLayer*>(child)) return layer;
-    return nullptr;
+    return host ? firstChildOfType<StageLayer>(host->runningScene()) : nullptr;
 }
 
 MenuItem* AlertFixture::button(CCAlert* alert, int tag) const {

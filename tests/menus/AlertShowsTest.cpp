@@ -4,6 +4,7 @@
 #include "engine/LabelBMFont.h"
 #include "engine/Layer.h"
 #include "engine/RecordingAudio.h"
+#include "support/NodeChildren.h"
 #include "util/SoundHelpers.h"
 
 using namespace engine;
@@ -12,12 +13,7 @@ namespace {
 
 constexpr int kPopFrames = 78;  // 0.3 s scale + 1 s hold
 
-std::vector<LabelBMFont*> labelsOf(Node* node) {
-    std::vector<LabelBMFont*> out;
-    for (Node* child : node->getChildren())
-        if (auto* label = dynamic_cast<LabelBMFont*>(child)) out.push_back(label);
-    return out;
-}
+std::vector<LabelBMFont*> labelsOf(Node* node) { return childrenOfType<LabelBMFont>(node); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/RecordingAudio.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
+#include "support/NodeChildren.h"
 #include "util/LocalizedString.h"
 
 namespace {
@@ -15,18 +16,15 @@ namespace {
 // Labels that are direct children of the play screen, with their texts.
 std::vector<std::string> screenLabels(GameLayer* game) {
     std::vector<std::string> texts;
-    for (engine::Node* child : game->getChildren())
-        if (auto* label = dynamic_cast<engine::LabelBMFont*>(child)) texts.push_back(label->getString());
+    for (engine::LabelBMFont* label : childrenOfType<engine::LabelBMFont>(game)) texts.push_back(label->getString());
     return texts;
 }
 
 // The play screen's labels that show this text.
 std::vector<engine::LabelBMFont*> labelsShowing(GameLayer* game, const std::string& text) {
     std::vector<engine::LabelBMFont*> found;
-    for (engine::Node* child : game->getChildren()) {
-        auto* label = dynamic_cast<engine::LabelBMFont*>(child);
-        if (label && label->getString() == text) found.push_back(label);
-    }
+    for (engine::LabelBMFont* label : childrenOfType<engine::LabelBMFont>(game))
+        if (label->getString() == text) found.push_back(label);
     return found;
 }
 

@@ -10,6 +10,7 @@
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
+#include "support/NodeChildren.h"
 
 void PlayFixture::TearDown() {
     host.reset();
@@ -72,13 +73,7 @@ void PlayFixture::finishDropIn() {
     host->frames(2);
 }
 
-GameLayer* PlayFixture::layer() const {
-    engine::Scene* scene = host->runningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* game = dynamic_cast<GameLayer*>(child)) return game;
-    return nullptr;
-}
+GameLayer* PlayFixture::layer() const { return firstChildOfType<GameLayer>(host->runningScene()); }
 
 Star* PlayFixture::tile(int row, int column) const {
     return static_cast<Star*>(layer()->board().tileAt(row, column));
@@ -91,11 +86,6 @@ engine::Vec2 PlayFixture::cellCentre(int row, int column) const {
 
 void PlayFixture::tapCell(int row, int column) { host->tap(cellCentre(row, column)); }
 
-int PlayFixture::tilesOnScreen() const {
-    int count = 0;
-    for (engine::Node* child : layer()->getChildren())
-        if (dynamic_cast<Star*>(child)) ++count;
-    return count;
-}
+int PlayFixture::tilesOnScreen() const { return static_cast<int>(childrenOfType<Star>(layer()).size()); }
 
 int PlayFixture::effects(const std::string& file) const { return host->audio()->count("playEffect", file); }

@@ -19,6 +19,7 @@
 #include "shell/StandInLayer.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
+#include "support/NodeChildren.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ public:
     std::vector<bool> pausedDuringPost;
     std::vector<bool> animatingDuringPost;
 };
-
-GameLayer* gameLayerOf(engine::Scene* scene) {
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* game = dynamic_cast<GameLayer*>(child)) return game;
-    return nullptr;
-}
 
 std::vector<std::string> audioOps(const engine::RecordingAudio* audio) {
     std::vector<std::string> ops;
@@ -77,9 +71,9 @@ TEST_F(AppDelegateTest, LaunchSetsTheDisplayResetsTheCarriedScoreAndReachesTheBo
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
     // The stand-in is the first scene; it loads the board's resources and moves on.
     ASSERT_NE(host->runningScene(), nullptr);
-    EXPECT_EQ(gameLayerOf(host->runningScene()), nullptr);
+    EXPECT_EQ(firstChildOfType<GameLayer>(host->runningScene()), nullptr);
     host->frames(2);
-    GameLayer* game = gameLayerOf(host->runningScene());
+    GameLayer* game = firstChildOfType<GameLayer>(host->runningScene());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->level(), 0);
     EXPECT_TRUE(game->isNewBoard());
@@ -132,7 +126,7 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     host->frames(1);
     // Immediate replacement, no transition.
     EXPECT_EQ(host->runningScene(), second);
-    GameLayer* game = gameLayerOf(second);
+    GameLayer* game = firstChildOfType<GameLayer>(second);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->level(), 3);
     EXPECT_EQ(game->target(), 3 * 2200 + 1000);
@@ -150,8 +144,8 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     host->frames(71);  // 1.2 s at 60 frames a second: still switching one frame before the end
     EXPECT_EQ(host->runningScene(), tiles);
     host->frames(1);
-    ASSERT_NE(gameLayerOf(host->runningScene()), nullptr);
-    EXPECT_EQ(gameLayerOf(host->runningScene())->level(), 4);
+    ASSERT_NE(firstChildOfType<GameLayer>(host->runningScene()), nullptr);
+    EXPECT_EQ(firstChildOfType<GameLayer>(host->runningScene())->level(), 4);
     EXPECT_EQ(manager.betweenScene(), host->runningScene());
 
     // The main menu is not in the game yet either: the stand-in takes its place and
@@ -167,6 +161,6 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     // The stand-in takes over once the fade is over, and then moves on.
     EXPECT_EQ(host->runningScene(), manager.mainScene());
     host->frames(2);
-    ASSERT_NE(gameLayerOf(host->runningScene()), nullptr);
-    EXPECT_EQ(gameLayerOf(host->runningScene())->level(), 0);
+    ASSERT_NE(firstChildOfType<GameLayer>(host->runningScene()), nullptr);
+    EXPECT_EQ(firstChildOfType<GameLayer>(host->runningScene())->level(), 0);
 }
