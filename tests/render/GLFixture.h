@@ -4,8 +4,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "engine/Ref.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "support/TempDir.h"
 
 namespace render_test {
 
@@ -47,9 +47,8 @@ protected:
         ASSERT_NE(context, nullptr) << engine::HeadlessGLContext::lastError();
         renderer = std::make_unique<engine::GLRenderer>();
         engine::Renderer::setCurrent(renderer.get());
-        char tmpl[] = "/tmp/render_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        ASSERT_FALSE(scratch.path().empty());
+        dir = scratch.path();
         engine::FileUtils::getInstance()->setSearchPaths({});
         engine::FileUtils::getInstance()->setResourceRoot(dir);
     }
@@ -65,7 +64,6 @@ protected:
         engine::Renderer::setCurrent(nullptr);
         renderer.reset();
         context.reset();
-        if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
     }
 
     // Starts a frame showing the design area w x h on the whole framebuffer.
@@ -101,6 +99,11 @@ protected:
         ASSERT_TRUE(engine::writePNG(dir + "/" + name, img));
     }
 
+    // A file of tests/render/fixtures, served from the scratch folder.
+    void copyFixture(const std::string& name) {
+        ASSERT_TRUE(std::filesystem::copy_file(std::string(RENDER_FIXTURES_DIR) + "/" + name, scratch.file(name)));
+    }
+
     // 4 x 4 picture: quadrants red (top-left), green (top-right), blue (bottom-left), white.
     void writeQuadrants(const std::string& name) {
         writePicture(name, 4, 4, [](int x, int y) {
@@ -111,6 +114,7 @@ protected:
 
     std::unique_ptr<engine::HeadlessGLContext> context;
     std::unique_ptr<engine::GLRenderer> renderer;
+    TempDir scratch;  // removed after TearDown
     std::string dir;
 };
 

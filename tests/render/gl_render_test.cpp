@@ -88,8 +88,7 @@ TEST_F(GLRender, TrimmedAndRotatedAtlasFrames) {
         if (x >= 16 && x < 26 && y < 6) return Pixel{0, 0, 255, 255};  // "trimmed"
         return Pixel{0, 0, 0, 0};
     });
-    const std::string fixtures = RENDER_FIXTURES_DIR;
-    std::system(("cp '" + fixtures + "/atlas2.plist' '" + dir + "/'").c_str());
+    copyFixture("atlas2.plist");
     auto* cache = SpriteFrameCache::getInstance();
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas2.plist"));
 
@@ -259,7 +258,7 @@ TEST_F(GLRender, ScreenshotFileHasTheFramebuffer) {
 
 TEST_F(GLRender, MissingOrDamagedPicturesGiveNull) {
     EXPECT_EQ(Sprite::create("nothing.png"), nullptr);
-    std::system(("printf 'not a png' > '" + dir + "/bad.png'").c_str());
+    scratch.write("bad.png", "not a png");
     EXPECT_EQ(Sprite::create("bad.png"), nullptr);
     EXPECT_EQ(Scale9Sprite::create("bad.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);

@@ -2,8 +2,6 @@
 // gets rebuilt when.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "GLFixture.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Scale9Sprite.h"
@@ -84,7 +82,7 @@ class LabelTest : public GLFixture {
 protected:
     void SetUp() override {
         GLFixture::SetUp();
-        std::system(("cp '" + std::string(RENDER_FIXTURES_DIR) + "/test.fnt' '" + dir + "/'").c_str());
+        copyFixture("test.fnt");
         // Page: white glyph areas, transparent elsewhere.
         writePicture("test.png", 64, 32, [](int x, int) {
             return x < 38 ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 0, 0};
@@ -150,10 +148,7 @@ TEST_F(LabelTest, GlyphsOnTwoPagesDrawInTwoCalls) {
         "common lineHeight=20 base=16 pages=2\npage id=0 file=\"test.png\"\npage id=1 file=\"second.png\"\n"
         "char id=65 x=0 y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=12 page=0\n"
         "char id=66 x=0 y=0 width=10 height=12 xoffset=0 yoffset=0 xadvance=12 page=1\n";
-    FILE* f = std::fopen((dir + "/two.fnt").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs(fnt.c_str(), f);
-    std::fclose(f);
+    scratch.write("two.fnt", fnt);
     LabelBMFont* label = LabelBMFont::create("ABAB", "two.fnt");
     ASSERT_NE(label, nullptr);
     ASSERT_EQ(label->localQuads().size(), 4u);

@@ -2,7 +2,7 @@
 // built and measured in tests that draw nothing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <filesystem>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -10,20 +10,21 @@
 #include "engine/Ref.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 
 TEST(WithoutGL, SpritesBoxesAndLabelsKeepTheirSizes) {
-    char tmpl[] = "/tmp/render_nogl_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    TempDir scratch;
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string& dir = scratch.path();
     Image img;
     img.width = 6;
     img.height = 3;
     img.rgba.assign(6 * 3 * 4, 255);
     ASSERT_TRUE(writePNG(dir + "/p.png", img));
     FileUtils::getInstance()->setResourceRoot(dir);
-    std::system(("cp '" + std::string(RENDER_FIXTURES_DIR) + "/test.fnt' '" + dir + "/'").c_str());
+    ASSERT_TRUE(std::filesystem::copy_file(std::string(RENDER_FIXTURES_DIR) + "/test.fnt", scratch.file("test.fnt")));
     {
         Sprite* s = Sprite::create("p.png");
         ASSERT_NE(s, nullptr);
@@ -39,5 +40,4 @@ TEST(WithoutGL, SpritesBoxesAndLabelsKeepTheirSizes) {
     }
     BMFont::purgeCache();
     TextureCache::getInstance()->removeAllTextures();
-    std::system(("rm -rf '" + dir + "'").c_str());
 }
