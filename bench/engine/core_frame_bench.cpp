@@ -5,46 +5,17 @@
 // (a steady frame should make none) and quads.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements; without sanitizers only (they bring their own). The pair
-// uses malloc/free on purpose; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
+#include "support/CountingRenderer.h"
 
 namespace {
 
 using namespace engine;
-
-class CountingRenderer : public Renderer {
-public:
-    long quads = 0;
-    void beginFrame(int, int, const Rect&, const Rect&, Color4B) override {}
-    void endFrame() override {}
-    void drawQuads(const Texture2D*, const Quad*, int n, BlendMode) override { quads += n; }
-    void pushScissor(const Rect&) override {}
-    void popScissor() override {}
-    void flush() override {}
-    int drawCallsLastFrame() const override { return 0; }
-};
 
 struct Board : Layer {
     int ticks = 0;
@@ -54,7 +25,7 @@ struct Board : Layer {
 };
 
 struct World {
-    CountingRenderer renderer;
+    bench::CountingRenderer renderer;
     Scene* scene = nullptr;
     Board* board = nullptr;
 
@@ -99,18 +70,20 @@ struct World {
 void BM_CoreUpdate(benchmark::State& state) {
     World w;
     Scheduler* s = Director::getInstance()->getScheduler();
-    const long before = allocations;
+    const long before = bench::allocations;
     for (auto _ : state) s->update(1.0f / 60);
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations - before) / double(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(bench::allocations - before) / double(state.iterations()));
 }
 BENCHMARK(BM_CoreUpdate);
 
 void BM_CoreVisit(benchmark::State& state) {
     World w;
-    const long before = allocations;
+    const long before = bench::allocations;
     const long quads = w.renderer.quads;
     for (auto _ : state) w.scene->visit(w.renderer, AffineTransform::identity());
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations - before) / double(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(bench::allocations - before) / double(state.iterations()));
     state.counters["quads"] = double(w.renderer.quads - quads) / double(state.iterations());
 }
 BENCHMARK(BM_CoreVisit);
@@ -118,9 +91,10 @@ BENCHMARK(BM_CoreVisit);
 void BM_CoreMainLoop(benchmark::State& state) {
     World w;
     Director* d = Director::getInstance();
-    const long before = allocations;
+    const long before = bench::allocations;
     for (auto _ : state) d->mainLoop(1.0f / 60);
-    state.counters["allocs_per_frame"] = benchmark::Counter(double(allocations - before) / double(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(double(bench::allocations - before) / double(state.iterations()));
 }
 BENCHMARK(BM_CoreMainLoop);
 

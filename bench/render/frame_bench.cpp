@@ -6,10 +6,8 @@
 #include <GLES2/gl2.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/Action.h"
@@ -24,32 +22,8 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-
-// ---- allocation counting ----
-// The replacement pair below uses malloc/free on purpose; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocations{0};
-// Every plain form is replaced, so whatever pairs a library uses, both halves are ours.
-static void* countedAlloc(std::size_t n) {
-    ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n) {
-    if (void* p = countedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = countedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
+#include "support/CountingRenderer.h"
 
 using namespace engine;
 
@@ -177,10 +151,10 @@ void BM_FrameUpdate(benchmark::State& state) {
     World& w = world();
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     for (int i = 0; i < 60; ++i) scheduler->update(1.f / 60);  // warm
-    long before = g_allocations;
+    long before = bench::allocations;
     for (auto _ : state) scheduler->update(1.f / 60);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(g_allocations - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations - before) / double(state.iterations()));
     (void)w;
 }
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
@@ -190,7 +164,7 @@ void BM_FrameDrawSubmit(benchmark::State& state) {
     World& w = world();
     for (int i = 0; i < 10; ++i) drawFrame(w);
     glFinish();
-    long before = g_allocations;
+    long before = bench::allocations;
     for (auto _ : state) {
         drawFrame(w);
         state.PauseTiming();
@@ -198,31 +172,16 @@ void BM_FrameDrawSubmit(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(double(g_allocations - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations - before) / double(state.iterations()));
     state.counters["draw_calls"] = w.renderer->drawCallsLastFrame();
     state.counters["quads"] = w.renderer->quadsLastFrame();
 }
 BENCHMARK(BM_FrameDrawSubmit)->Unit(benchmark::kMicrosecond);
 
 // The engine's own share: the same traversal into a renderer that only counts quads.
-class CountingRenderer : public Renderer {
-public:
-    void beginFrame(int, int, const Rect&, const Rect&, Color4B) override { quads = 0; }
-    void endFrame() override {}
-    void drawQuads(const Texture2D*, const Quad* q, int count, BlendMode) override {
-        quads += count;
-        benchmark::DoNotOptimize(q);
-    }
-    void pushScissor(const Rect&) override {}
-    void popScissor() override {}
-    void flush() override {}
-    int drawCallsLastFrame() const override { return 0; }
-    int quads = 0;
-};
-
 void BM_FrameVisitOnly(benchmark::State& state) {
     World& w = world();
-    CountingRenderer counting;
+    bench::CountingRenderer counting;
     for (auto _ : state) {
         counting.beginFrame(kW, kH, Rect(), Rect(), Color4B());
         w.scene->visit(counting, AffineTransform::identity());
@@ -248,10 +207,10 @@ void BM_LabelCountUp(benchmark::State& state) {
     static const std::string texts[2] = {"Score\n123456", "Score\n123457"};
     int i = 0;
     w.score->setString(texts[1]);
-    long before = g_allocations;
+    long before = bench::allocations;
     for (auto _ : state) w.score->setString(texts[i++ & 1]);
     state.counters["allocs_per_call"] =
-        benchmark::Counter(double(g_allocations - before) / double(state.iterations()));
+        benchmark::Counter(double(bench::allocations - before) / double(state.iterations()));
 }
 BENCHMARK(BM_LabelCountUp)->Unit(benchmark::kMicrosecond);
 
