@@ -24,10 +24,6 @@ bool Menu::init() {
     return true;
 }
 
-void Menu::addChild(Node* child) { Layer::addChild(child); }
-void Menu::addChild(Node* child, int zOrder) { Layer::addChild(child, zOrder); }
-void Menu::addChild(Node* child, int zOrder, int tag) { Layer::addChild(child, zOrder, tag); }
-
 void Menu::removeChild(Node* child, bool cleanup) {
     if (child && child == selected_) {
         selected_ = nullptr;

@@ -158,16 +158,10 @@ void TableView::updateCellAtIndex(unsigned idx) {
     layoutCells();
 }
 
-float TableView::rowY(unsigned idx) const { return idx < rowBottoms_.size() ? rowBottoms_[idx] : 0; }
-
 int TableView::rowAt(float containerY) const {
     for (std::size_t i = 0; i < rowBottoms_.size(); ++i)
         if (containerY >= rowBottoms_[i] && containerY < rowBottoms_[i] + rowHeights_[i]) return static_cast<int>(i);
     return -1;
-}
-
-void TableView::registerWithTouchDispatcher() {
-    TouchDispatcher::getInstance()->addTargetedDelegate(this, getTouchPriority(), isSwallowsTouches());
 }
 
 bool TableView::isInView(const Touch* touch) const {

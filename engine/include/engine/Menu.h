@@ -24,9 +24,6 @@ public:
     static Menu* createWithItems(const std::vector<MenuItem*>& items);  // nulls skipped
     bool init() override;
 
-    void addChild(Node* child) override;
-    void addChild(Node* child, int zOrder) override;
-    void addChild(Node* child, int zOrder, int tag) override;
     void removeChild(Node* child, bool cleanup = true) override;
 
     void setEnabled(bool enabled) { enabled_ = enabled; }

@@ -88,7 +88,6 @@ public:
     Vec2 maxContainerOffset() const;
     Size getContentSize2() const { return contentSize_; }
 
-    void registerWithTouchDispatcher() override;
     bool ccTouchBegan(Touch* touch, Event* event) override;
     void ccTouchMoved(Touch* touch, Event* event) override;
     void ccTouchEnded(Touch* touch, Event* event) override;
@@ -98,7 +97,6 @@ public:
 
 private:
     void layoutCells();
-    float rowY(unsigned idx) const;  // bottom of the row in container coordinates
     int rowAt(float containerY) const;
     void recycle(TableViewCell* cell);
     bool isInView(const Touch* touch) const;
