@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 
 namespace demo {
 
@@ -185,7 +185,7 @@ std::string demoFontFile() {
     const std::string fnt = dir + "demofont.fnt";
     const std::string png = dir + "demofont.png";
     if (!writeFont(fnt, "demofont.png", png)) {
-        std::fprintf(stderr, "demo: cannot write the demo font into %s\n", dir.c_str());
+        engine::writeLog("demo: cannot write the demo font into %s", dir.c_str());
         return {};
     }
     return fnt;

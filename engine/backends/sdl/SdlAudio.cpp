@@ -4,9 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -22,14 +22,14 @@ std::vector<unsigned char> readResource(const std::string& path) {
 
 std::unique_ptr<SdlAudio> SdlAudio::open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "audio: SDL audio unavailable: %s\n", SDL_GetError());
+        writeLog("audio: SDL audio unavailable: %s", SDL_GetError());
         return nullptr;
     }
     // MP3 support may be built into the mixer without a loadable decoder; a failed init
     // is not fatal, a file that cannot be decoded simply does not play.
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "audio: cannot open the sound device: %s\n", Mix_GetError());
+        writeLog("audio: cannot open the sound device: %s", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -76,7 +76,7 @@ void SdlAudio::playBackgroundMusic(const std::string& path, bool loop) {
         SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
         music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (!music_) {
-            std::fprintf(stderr, "audio: cannot decode %s: %s\n", path.c_str(), Mix_GetError());
+            writeLog("audio: cannot decode %s: %s", path.c_str(), Mix_GetError());
             musicBytes_.clear();
             return;
         }
@@ -85,7 +85,7 @@ void SdlAudio::playBackgroundMusic(const std::string& path, bool loop) {
     Mix_HaltMusic();
     Mix_VolumeMusic(mixerVolume(musicVolume_));
     if (Mix_PlayMusic(music_, loop ? -1 : 0) != 0)
-        std::fprintf(stderr, "audio: cannot play %s: %s\n", path.c_str(), Mix_GetError());
+        writeLog("audio: cannot play %s: %s", path.c_str(), Mix_GetError());
 }
 
 void SdlAudio::stopBackgroundMusic() { Mix_HaltMusic(); }
@@ -111,7 +111,7 @@ Mix_Chunk* SdlAudio::effectChunk(const std::string& path) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;  // decoded fully; bytes may go
     if (!chunk) {
-        std::fprintf(stderr, "audio: cannot decode %s: %s\n", path.c_str(), Mix_GetError());
+        writeLog("audio: cannot decode %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     chunks_[path] = chunk;
