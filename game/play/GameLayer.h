@@ -134,6 +134,7 @@ private:
     void dropSelection();
     void showPointsLabel();
     void animateRemoval(Star* star);
+    void animateMoves(const std::vector<rules::TileMove>& moves);
     // Sends a tile from wherever it is drawn now to the centre of its cell.
     void animateToCell(Star* star);
     engine::Vec2 cellCentre(int row, int column) const;
@@ -146,8 +147,8 @@ private:
 
     SceneManager* sceneManager_ = nullptr;
     rules::Board board_;
-    rules::Removal removal_;            // reused by every second tap
-    std::vector<rules::TileMove> moves_;  // reused by every collapse
+    rules::Removal removal_;              // reused by every second tap
+    std::vector<rules::TileMove> moves_;  // reused by moveDownAndLeft()
     int level_ = 0;
     engine::Size visibleSize_;
     engine::Vec2 origin_;

@@ -197,25 +197,20 @@ void GameLayer::giveGuLI(int groupSize) {
 }
 
 void GameLayer::removeCascadeStar() {
-    const int n = static_cast<int>(board_.selection().size());
-    const int points = rules::removalPoints(n, toolMode_ == rules::kHammerMode);
-    if (points == 0) {
-        // A lone tile is only deselected; the collapse below then moves nothing.
-        dropSelection();
+    // The rules remove, score and collapse at once; the screen then animates what they report.
+    board_.removeCascadeStar(toolMode_ == rules::kHammerMode, removal_);
+    if (removal_.points == 0) {
+        // A lone tile is only deselected; the collapse then moved nothing.
+        for (rules::TileState* tile : removal_.deselected) resetIcon(asStar(tile));
         PlayEffect("sound/select.mp3");
     } else {
-        pendingScore_ += points;
+        pendingScore_ += removal_.points;
         showPointsLabel();
-        board_.removeSelection(removal_.removed);
         for (rules::TileState* tile : removal_.removed) animateRemoval(asStar(tile));
-        removal_.removed.clear();
+        removal_.removed.clear();  // those tiles free themselves when their fade ends
         PlayEffect("sound/pop03.mp3");
     }
-    calcuMoveDisToDown();
-    updateMapToDown();
-    calcuMoveDisToLeft();
-    updateMapToLeft();
-    moveDownAndLeft();
+    animateMoves(removal_.moves);
 }
 
 void GameLayer::showPointsLabel() {
@@ -240,7 +235,11 @@ void GameLayer::animateRemoval(Star* star) {
 
 void GameLayer::moveDownAndLeft() {
     board_.moveDownAndLeft(moves_);
-    for (const rules::TileMove& move : moves_) animateToCell(asStar(move.tile));
+    animateMoves(moves_);
+}
+
+void GameLayer::animateMoves(const std::vector<rules::TileMove>& moves) {
+    for (const rules::TileMove& move : moves) animateToCell(asStar(move.tile));
 }
 
 void GameLayer::animateToCell(Star* star) {
