@@ -563,20 +563,17 @@ CallFunc* CallFunc::create(Ref* target, SEL_CallFunc selector) {
     auto* a = new CallFunc;
     a->selectorTarget_ = target;
     a->selector_ = selector;
-    if (target) target->retain();
     return adopt(a);
-}
-
-CallFunc::~CallFunc() {
-    if (selectorTarget_) selectorTarget_->release();
 }
 
 void CallFunc::execute() {
     if (fn_)
         fn_();
     else if (selectorTarget_ && selector_)
-        (selectorTarget_->*selector_)();
+        (selectorTarget_.get()->*selector_)();
 }
+
+Ref* detail::nodeAsRef(Node* node) { return node; }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
     auto* a = new CallFuncN;
@@ -587,27 +584,15 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
 CallFuncN* CallFuncN::create(Ref* target, SEL_CallFuncN selector) {
     auto* a = new CallFuncN;
     a->selector_ = selector;
-    a->retainTarget(target);
+    a->selectorTarget_ = target;
     return adopt(a);
-}
-
-CallFuncN::~CallFuncN() {
-    if (selectorTarget_) selectorTarget_->release();
-}
-
-Ref* CallFuncN::toRef(Node* n) { return n; }
-
-void CallFuncN::retainTarget(Ref* t) {
-    if (t) t->retain();
-    if (selectorTarget_) selectorTarget_->release();
-    selectorTarget_ = t;
 }
 
 void CallFuncN::execute() {
     if (fn_)
         fn_(target_);
     else if (selectorTarget_ && selector_)
-        (selectorTarget_->*selector_)(target_);
+        (selectorTarget_.get()->*selector_)(target_);
 }
 
 CallFuncND* CallFuncND::create(std::function<void(Node*, void*)> fn, void* data) {
@@ -621,27 +606,15 @@ CallFuncND* CallFuncND::create(Ref* target, SEL_CallFuncND selector, void* data)
     auto* a = new CallFuncND;
     a->selector_ = selector;
     a->data_ = data;
-    a->retainTarget(target);
+    a->selectorTarget_ = target;
     return adopt(a);
-}
-
-CallFuncND::~CallFuncND() {
-    if (selectorTarget_) selectorTarget_->release();
-}
-
-Ref* CallFuncND::toRef(Node* n) { return n; }
-
-void CallFuncND::retainTarget(Ref* t) {
-    if (t) t->retain();
-    if (selectorTarget_) selectorTarget_->release();
-    selectorTarget_ = t;
 }
 
 void CallFuncND::execute() {
     if (fn_)
         fn_(target_, data_);
     else if (selectorTarget_ && selector_)
-        (selectorTarget_->*selector_)(target_, data_);
+        (selectorTarget_.get()->*selector_)(target_, data_);
 }
 
 CallFuncO* CallFuncO::create(Ref* target, SEL_CallFuncO selector, Ref* object) {
@@ -649,18 +622,11 @@ CallFuncO* CallFuncO::create(Ref* target, SEL_CallFuncO selector, Ref* object) {
     a->selectorTarget_ = target;
     a->selector_ = selector;
     a->object_ = object;
-    if (target) target->retain();
-    if (object) object->retain();
     return adopt(a);
 }
 
-CallFuncO::~CallFuncO() {
-    if (object_) object_->release();
-    if (selectorTarget_) selectorTarget_->release();
-}
-
 void CallFuncO::execute() {
-    if (selectorTarget_ && selector_) (selectorTarget_->*selector_)(object_);
+    if (selectorTarget_ && selector_) (selectorTarget_.get()->*selector_)(object_.get());
 }
 
 }  // namespace engine

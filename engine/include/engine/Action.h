@@ -365,6 +365,10 @@ private:
     bool cleanup_ = true;
 };
 
+namespace detail {
+Ref* nodeAsRef(Node* node);  // Node is incomplete here
+}  // namespace detail
+
 // Call-backs. Those with a target retain it until the action is freed, so the
 // target cannot vanish before its call-back runs.
 class CallFunc : public ActionInstant {
@@ -375,11 +379,10 @@ public:
     static CallFunc* create(T* target, void (U::*method)()) {
         return create(static_cast<Ref*>(target), static_cast<SEL_CallFunc>(method));
     }
-    ~CallFunc() override;
 
 protected:
     void execute() override;
-    Ref* selectorTarget_ = nullptr;
+    RefPtr<Ref> selectorTarget_;
 
 private:
     std::function<void()> fn_;
@@ -400,19 +403,16 @@ public:
     static CallFuncN* create(T* target, void (U::*method)(Ref*)) {
         Ref* t = static_cast<Ref*>(target);
         auto m = static_cast<SEL_CallFuncO>(method);
-        CallFuncN* a = create([t, m](Node* n) { (t->*m)(toRef(n)); });
-        a->retainTarget(t);
+        CallFuncN* a = create([t, m](Node* n) { (t->*m)(detail::nodeAsRef(n)); });
+        a->selectorTarget_ = t;
         return a;
     }
-    ~CallFuncN() override;
 
 protected:
     void execute() override;
 
 private:
-    static Ref* toRef(Node* n);
-    void retainTarget(Ref* t);
-    Ref* selectorTarget_ = nullptr;
+    RefPtr<Ref> selectorTarget_;
     std::function<void(Node*)> fn_;
     SEL_CallFuncN selector_ = nullptr;
 };
@@ -430,19 +430,16 @@ public:
     static CallFuncND* create(T* target, void (U::*method)(Ref*, void*), void* data) {
         Ref* t = static_cast<Ref*>(target);
         auto m = static_cast<void (Ref::*)(Ref*, void*)>(method);
-        CallFuncND* a = create([t, m](Node* n, void* d) { (t->*m)(toRef(n), d); }, data);
-        a->retainTarget(t);
+        CallFuncND* a = create([t, m](Node* n, void* d) { (t->*m)(detail::nodeAsRef(n), d); }, data);
+        a->selectorTarget_ = t;
         return a;
     }
-    ~CallFuncND() override;
 
 protected:
     void execute() override;
 
 private:
-    static Ref* toRef(Node* n);
-    void retainTarget(Ref* t);
-    Ref* selectorTarget_ = nullptr;
+    RefPtr<Ref> selectorTarget_;
     std::function<void(Node*, void*)> fn_;
     SEL_CallFuncND selector_ = nullptr;
     void* data_ = nullptr;
@@ -456,15 +453,14 @@ public:
     static CallFuncO* create(T* target, void (U::*method)(Ref*), Ref* object) {
         return create(static_cast<Ref*>(target), static_cast<SEL_CallFuncO>(method), object);
     }
-    ~CallFuncO() override;
 
 protected:
     void execute() override;
 
 private:
-    Ref* selectorTarget_ = nullptr;
+    RefPtr<Ref> selectorTarget_;
     SEL_CallFuncO selector_ = nullptr;
-    Ref* object_ = nullptr;
+    RefPtr<Ref> object_;
 };
 
 // ---------- running ----------
