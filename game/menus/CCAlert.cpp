@@ -9,7 +9,7 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/TouchDispatcher.h"
-#include "menus/CCAlertFont.h"
+#include "util/LocalizedString.h"
 #include "util/SpriteHelpers.h"
 
 using namespace engine;
@@ -56,7 +56,7 @@ bool CCAlert::init(const char* /*title*/, const char* message, int tag, CCAlertD
     panel->setPosition(W / 2, H / 2 - 300);
     menu->addChild(panel);
 
-    LabelBMFont* label = LabelBMFont::create(m_message, AlertLabelFont(), kMessageWidth, alignment);
+    LabelBMFont* label = LabelBMFont::create(m_message, LocalizedLabelFont(), kMessageWidth, alignment);
     label->setAnchorPoint(Vec2(0.5f, 1.0f));
     label->setPosition(W / 2, H / 2 - 30);
     panel->addChild(label);

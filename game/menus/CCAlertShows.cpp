@@ -6,7 +6,7 @@
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
 #include "menus/CCAlert.h"
-#include "menus/CCAlertFont.h"
+#include "util/LocalizedString.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
 
@@ -121,7 +121,7 @@ CCAlert* CCAlert::CreateWaitting(int tag, const char* text) {
     }
 
     if (text) {
-        LabelBMFont* label = LabelBMFont::create(text, AlertLabelFont(), 600, TextAlignment::Left);
+        LabelBMFont* label = LabelBMFont::create(text, LocalizedLabelFont(), 600, TextAlignment::Left);
         label->setPosition(win.width / 2, win.height / 2 - 100);
         alert->addChild(label);
     }

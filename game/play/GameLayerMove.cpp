@@ -22,16 +22,6 @@ constexpr float kHopHeight = 10.0f;
 // Composed label texts are kept below this many bytes.
 constexpr std::size_t kLabelTextLimit = 128;
 
-const char* text(const char* key) {
-    LocalizedString* strings = LocalizedString::Share();
-    return strings ? strings->GetString(key) : key;
-}
-
-const char* labelFont() {
-    LocalizedString* strings = LocalizedString::Share();
-    return strings ? strings->GetFont(false) : fontsName[1];
-}
-
 // Cuts a text to fewer than `limit` bytes without splitting a UTF-8 sequence.
 std::string limitText(std::string s, std::size_t limit) {
     if (s.size() < limit) return s;
@@ -165,9 +155,9 @@ void GameLayer::pinJieCountAndScoreString() {
         if (label) label->setVisible(false);
         return;
     }
-    const std::string message = limitText(FormatInt2(text("linkMsg"), shown.count, shown.points), kLabelTextLimit);
+    const std::string message = limitText(FormatInt2(LocalizedText("linkMsg"), shown.count, shown.points), kLabelTextLimit);
     if (!label) {
-        label = engine::LabelBMFont::create(message, labelFont());
+        label = engine::LabelBMFont::create(message, LocalizedLabelFont());
         label->setColor(engine::Color3B(255, 255, 0));
         label->setPosition(visibleSize_.width / 2, origin_.y + 640 + 30);
         label->setScale(0.8f);
@@ -187,7 +177,7 @@ void GameLayer::giveGuLI(int groupSize) {
     if (!key) return;
     const float w = visibleSize_.width;
     const float h = visibleSize_.height;
-    engine::LabelBMFont* praise = engine::LabelBMFont::create(text(key), labelFont());
+    engine::LabelBMFont* praise = engine::LabelBMFont::create(LocalizedText(key), LocalizedLabelFont());
     const int x = static_cast<int>(w / 2);
     const int y = static_cast<int>(origin_.y + 640 + (h - origin_.y - 640 - 120) / 2);
     praise->setPosition(static_cast<float>(x), static_cast<float>(y));
@@ -214,7 +204,7 @@ void GameLayer::removeCascadeStar() {
 }
 
 void GameLayer::showPointsLabel() {
-    engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(pendingScore_), labelFont());
+    engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(pendingScore_), LocalizedLabelFont());
     label->setScale(0.8f);
     label->setPosition(origin_.x + lastRemoval_.column * 64.0f, origin_.y + lastRemoval_.row * 64.0f);
     addChild(label, kZPoints);

@@ -72,3 +72,13 @@ const char* LocalizedString::GetFont(bool plain) const {
 }
 
 const char* LocalizedString::GetLanguageCode() const { return resourceLocalized[validIndex(m_languageIndex)]; }
+
+const char* LocalizedText(const char* key) {
+    const LocalizedString* strings = LocalizedString::Share();
+    return strings ? strings->GetString(key) : key;
+}
+
+const char* LocalizedLabelFont() {
+    const LocalizedString* strings = LocalizedString::Share();
+    return strings ? strings->GetFont(false) : fontsName[1];
+}

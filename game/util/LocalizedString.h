@@ -44,3 +44,9 @@ private:
     int m_languageIndex = -1;
     xnExtstrMini* m_table = nullptr;
 };
+
+// For code that may run before the table exists (an alert at start, a screen built by a
+// test): the key's text, or the key itself without a table; the language's outlined
+// font, or the English one without a table.
+const char* LocalizedText(const char* key);
+const char* LocalizedLabelFont();
