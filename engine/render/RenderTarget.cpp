@@ -45,13 +45,14 @@ bool RenderTarget::build() {
     return complete;
 }
 
-void RenderTarget::begin(Renderer& renderer, const Rect& worldRect, Color4B clear) {
+void RenderTarget::begin(Renderer& renderer, const Rect& worldRect, std::optional<Color4B> clear) {
     auto* gl = dynamic_cast<GLRenderer*>(&renderer);
     if (!gl || active_) return;  // other renderers (test doubles) draw nothing here
     active_ = gl;
     gl->pushTarget(fbo_, width_, height_, worldRect);
+    if (!clear) return;
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear.r / 255.f, clear.g / 255.f, clear.b / 255.f, clear.a / 255.f);
+    glClearColor(clear->r / 255.f, clear->g / 255.f, clear->b / 255.f, clear->a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 

@@ -25,22 +25,16 @@ bool RenderTexture::initWithSize(int width, int height, float pixelScale) {
     return true;
 }
 
-void RenderTexture::begin() {
-    // Keeps the picture: clearing with the target's own contents is not possible, so
-    // begin draws on top of what is there.
-    Renderer* r = Renderer::current();
-    if (!r || active_) return;
-    active_ = true;
-    const Size& s = getContentSize();
-    target_->begin(*r, Rect(0, 0, s.width, s.height), Color4B(0, 0, 0, 0));
-}
+void RenderTexture::begin() { beginDrawing(std::nullopt); }
 
-void RenderTexture::beginWithClear(const Color4B& clearColor) {
+void RenderTexture::beginWithClear(const Color4B& clearColor) { beginDrawing(clearColor); }
+
+void RenderTexture::beginDrawing(std::optional<Color4B> clear) {
     Renderer* r = Renderer::current();
     if (!r || active_) return;
     active_ = true;
     const Size& s = getContentSize();
-    target_->begin(*r, Rect(0, 0, s.width, s.height), clearColor);
+    target_->begin(*r, Rect(0, 0, s.width, s.height), clear);
 }
 
 void RenderTexture::end() {
@@ -65,10 +59,7 @@ void RenderTexture::renderNode(Node* node) {
 
 const std::shared_ptr<Texture2D>& RenderTexture::getTexture() const { return target_->texture(); }
 
-bool RenderTexture::readPixels(Image& out) {
-    if (Renderer* r = Renderer::current()) r->flush();
-    return target_->readPixels(out);
-}
+bool RenderTexture::readPixels(Image& out) { return target_->readPixels(out); }
 
 bool RenderTexture::saveToFile(const std::string& path) {
     Image image;

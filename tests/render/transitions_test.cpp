@@ -183,4 +183,24 @@ TEST_F(TransitionsTest, RenderTextureKeepsWhatWasDrawnIntoIt) {
     EXPECT_TRUE(near(pixel(48, 32), Pixel{0, 0, 255, 255}, 1));  // transparent part shows through
 }
 
+TEST_F(TransitionsTest, RenderTextureDrawsOverWhatItHolds) {
+    RenderTexture* rt = RenderTexture::create(16, 16);
+    ASSERT_NE(rt, nullptr);
+    rt->clear(Color4B(0, 0, 255, 255));
+    rt->renderNode(LayerColor::create(Color4B(255, 0, 0, 255), 8, 16));  // left half red
+    LayerColor* right = LayerColor::create(Color4B(0, 255, 0, 255), 8, 8);
+    right->setPosition(8, 0);
+    rt->renderNode(right);  // bottom-right quarter green
+    Image img;
+    ASSERT_TRUE(rt->readPixels(img));
+    ASSERT_EQ(img.width, 16);
+    auto at = [&](int x, int y) {  // top-left origin
+        const uint8_t* p = &img.rgba[(size_t(y) * 16 + size_t(x)) * 4];
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(2, 2), (Pixel{255, 0, 0, 255})) << "the first drawing stays";
+    EXPECT_EQ(at(12, 12), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(at(12, 2), (Pixel{0, 0, 255, 255})) << "the clear colour stays where nothing was drawn";
+}
+
 }  // namespace

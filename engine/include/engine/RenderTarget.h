@@ -2,6 +2,7 @@
 // An offscreen framebuffer with a colour texture: what render textures and the
 // transitions draw scenes into.
 #include <memory>
+#include <optional>
 
 #include "engine/Texture2D.h"
 #include "engine/Types.h"
@@ -19,8 +20,9 @@ public:
     RenderTarget& operator=(const RenderTarget&) = delete;
 
     // Drawing through renderer goes into this target, showing worldRect on all of it,
-    // until end(). clear fills it first (use alpha 0 for a transparent start).
-    void begin(Renderer& renderer, const Rect& worldRect, Color4B clear);
+    // until end(). clear fills it first (use alpha 0 for a transparent start); without
+    // one, drawing lands on what the target holds.
+    void begin(Renderer& renderer, const Rect& worldRect, std::optional<Color4B> clear);
     void end();
 
     // The picture as top-down RGBA; the framebuffer binding is left as it was.

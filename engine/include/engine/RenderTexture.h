@@ -2,6 +2,7 @@
 // A node that owns an offscreen picture: draw any node (or a whole scene) into it,
 // then it shows that picture as its content (origin bottom-left, its design size).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Node.h"
@@ -17,7 +18,8 @@ public:
     bool initWithSize(int width, int height, float pixelScale);
 
     // Between begin and end, drawing through Renderer::current() lands in the picture,
-    // with design coordinates (0,0)-(width,height) covering it.
+    // with design coordinates (0,0)-(width,height) covering it. begin draws over what the
+    // picture holds; beginWithClear fills it with the colour first.
     void begin();
     void beginWithClear(const Color4B& clear);
     void end();
@@ -34,6 +36,7 @@ public:
     void draw(Renderer& renderer, const AffineTransform& world) override;
 
 private:
+    void beginDrawing(std::optional<Color4B> clear);
     std::unique_ptr<RenderTarget> target_;
     bool active_ = false;
 };
