@@ -3,6 +3,7 @@
 // touch handler; the animations only catch up with it.
 #include <string>
 
+#include "bridge/Utf8.h"
 #include "engine/Action.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Touch.h"
@@ -19,17 +20,8 @@ namespace {
 constexpr float kCollapseSeconds = 0.6f;
 constexpr float kHopSeconds = 0.1f;
 constexpr float kHopHeight = 10.0f;
-// Composed label texts are kept below this many bytes.
-constexpr std::size_t kLabelTextLimit = 128;
-
-// Cuts a text to fewer than `limit` bytes without splitting a UTF-8 sequence.
-std::string limitText(std::string s, std::size_t limit) {
-    if (s.size() < limit) return s;
-    std::size_t end = limit - 1;
-    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-    s.resize(end);
-    return s;
-}
+// Composed label texts are kept to this many bytes.
+constexpr std::size_t kLabelTextLimit = 127;
 
 Star* asStar(rules::TileState* tile) { return static_cast<Star*>(tile); }
 
@@ -155,7 +147,8 @@ void GameLayer::pinJieCountAndScoreString() {
         if (label) label->setVisible(false);
         return;
     }
-    const std::string message = limitText(FormatInt2(LocalizedText("linkMsg"), shown.count, shown.points), kLabelTextLimit);
+    const std::string message =
+        bridge::TruncateUtf8(FormatInt2(LocalizedText("linkMsg"), shown.count, shown.points), kLabelTextLimit);
     if (!label) {
         label = engine::LabelBMFont::create(message, LocalizedLabelFont());
         label->setColor(engine::Color3B(255, 255, 0));
