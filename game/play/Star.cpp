@@ -1,7 +1,7 @@
 #include "play/Star.h"
 
 #include "engine/SpriteFrameCache.h"
-#include "rules/Geometry.h"
+#include "rules/DropIn.h"
 #include "rules/Pictures.h"
 #include "util/SpriteHelpers.h"
 
@@ -10,7 +10,8 @@ Star::Star(int row, int column, int type) : rules::TileState(row, column, type) 
 Star::~Star() = default;
 
 Star* Star::create(int startRow, int column, int type, std::string iconName, const engine::Vec2& origin) {
-    const int row = startRow - (column % 2 != 0 ? 21 : 20);
+    // The start row is the cell's row plus its column's drop height.
+    const int row = startRow - rules::dropInStartRow(0, column);
     Star* star = new Star(row, column, type);
     if (!star->init()) {
         star->release();
@@ -20,8 +21,8 @@ Star* Star::create(int startRow, int column, int type, std::string iconName, con
     const std::string background = rules::tileBackgroundName(type);
     if (const engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(background))
         star->setDisplayFrame(*frame);
-    const rules::Point start = rules::cellCentre({origin.x, origin.y}, startRow, column);
-    star->setPosition(static_cast<int>(start.x), static_cast<int>(start.y));
+    const rules::Point start = rules::dropInStartPosition({origin.x, origin.y}, row, column);
+    star->setPosition(start.x, start.y);
     star->autorelease();
     star->addIcon(iconName.c_str());
     return star;
