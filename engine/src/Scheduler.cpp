@@ -16,16 +16,24 @@ void Scheduler::scheduleUpdateForTarget(Node* target, bool paused) {
     auto e = std::make_unique<Entry>();
     e->kind = Kind::Update;
     e->paused = paused;
-    e->removed = false;
     e->owner = key;
     e->ref = target;
     e->node = target;
-    e->selector = nullptr;
-    e->key = 0;
-    e->interval = e->delay = e->elapsed = 0;
-    e->repeat = kRepeatForever;
-    e->firstRun = false;
     entries_.push_back(std::move(e));
+}
+
+Scheduler::Entry& Scheduler::addTimer(Kind kind, const void* owner, float interval, unsigned repeat, float delay,
+                                      bool paused) {
+    auto e = std::make_unique<Entry>();
+    e->kind = kind;
+    e->paused = paused;
+    e->owner = owner;
+    e->interval = std::max(0.0f, interval);
+    e->delay = std::max(0.0f, delay);
+    e->repeat = repeat;
+    e->firstRun = delay > 0;
+    entries_.push_back(std::move(e));
+    return *entries_.back();
 }
 
 void Scheduler::unscheduleUpdateForTarget(const Node* target) {
@@ -55,21 +63,9 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
         existing->interval = std::max(0.0f, interval);
         return;
     }
-    auto e = std::make_unique<Entry>();
-    e->kind = Kind::Selector;
-    e->paused = paused;
-    e->removed = false;
-    e->owner = target;
-    e->ref = target;
-    e->node = nullptr;
-    e->selector = selector;
-    e->key = 0;
-    e->interval = std::max(0.0f, interval);
-    e->delay = std::max(0.0f, delay);
-    e->elapsed = 0;
-    e->repeat = repeat;
-    e->firstRun = delay > 0;
-    entries_.push_back(std::move(e));
+    Entry& e = addTimer(Kind::Selector, target, interval, repeat, delay, paused);
+    e.ref = target;
+    e.selector = selector;
 }
 
 void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, const Ref* target) {
@@ -90,22 +86,9 @@ void Scheduler::scheduleFunction(std::function<void(float)> fn, const void* owne
             e->interval = std::max(0.0f, interval);
             return;
         }
-    auto e = std::make_unique<Entry>();
-    e->kind = Kind::Function;
-    e->paused = paused;
-    e->removed = false;
-    e->owner = owner;
-    e->ref = nullptr;
-    e->node = nullptr;
-    e->selector = nullptr;
-    e->key = key;
-    e->fn = std::move(fn);
-    e->interval = std::max(0.0f, interval);
-    e->delay = std::max(0.0f, delay);
-    e->elapsed = 0;
-    e->repeat = repeat;
-    e->firstRun = delay > 0;
-    entries_.push_back(std::move(e));
+    Entry& e = addTimer(Kind::Function, owner, interval, repeat, delay, paused);
+    e.key = key;
+    e.fn = std::move(fn);
 }
 
 void Scheduler::unscheduleFunction(const void* owner, int key) {

@@ -52,19 +52,21 @@ public:
 private:
     enum class Kind : unsigned char { Update, Selector, Function };
     struct Entry {
-        Kind kind;
-        bool paused;
-        bool removed;
-        const void* owner;  // functions: the owner; otherwise the target as Ref*
-        Ref* ref;
-        Node* node;  // updates
-        SEL_SCHEDULE selector;
-        int key;
+        Kind kind = Kind::Update;
+        bool paused = false;
+        bool removed = false;
+        const void* owner = nullptr;  // functions: the owner; otherwise the target as Ref*
+        Ref* ref = nullptr;
+        Node* node = nullptr;  // updates
+        SEL_SCHEDULE selector = nullptr;
+        int key = 0;
         std::function<void(float)> fn;
-        double interval, delay, elapsed;
-        unsigned repeat;   // remaining extra runs
-        bool firstRun;     // waiting for the delay
+        double interval = 0, delay = 0, elapsed = 0;
+        unsigned repeat = kRepeatForever;  // remaining extra runs
+        bool firstRun = false;             // waiting for the delay
     };
+    // A timer entry (selector or function) with its timing; the caller sets what it calls.
+    Entry& addTimer(Kind kind, const void* owner, float interval, unsigned repeat, float delay, bool paused);
     void fire(Entry& e, float dt);
     void removeEntry(Entry& e);
     void endBusy();
