@@ -85,14 +85,8 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& world) {
     const Color4B c = tint(getColor(), getOpacity());
     Quad* out = scratchQuads(quads_.size());
     for (size_t i = 0; i < quads_.size(); ++i) {
-        Quad& q = out[i];
-        q = quads_[i];
-        for (auto& v : q.v) {
-            Vec2 p = world.apply(Vec2(v.x, v.y));
-            v.x = p.x;
-            v.y = p.y;
-        }
-        setQuadColor(q, c);
+        out[i] = quads_[i];
+        placeQuad(out[i], world, c);
     }
     for (const auto& run : runs_)
         renderer.drawQuads(font_->pages[size_t(run.page)].get(), out + run.first, run.count);

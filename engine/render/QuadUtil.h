@@ -37,6 +37,16 @@ inline void setQuadTexCoords(Quad& q, const SpriteFrame& f, float px0, float py0
     f.texCoord(px1, py1, q.v[3].u, q.v[3].v);
 }
 
+// Moves a quad built in local coordinates into the world and tints it.
+inline void placeQuad(Quad& q, const AffineTransform& world, Color4B c) {
+    for (auto& v : q.v) {
+        const Vec2 p = world.apply(Vec2(v.x, v.y));
+        v.x = p.x;
+        v.y = p.y;
+    }
+    setQuadColor(q, c);
+}
+
 // Local quads transformed into world space; the buffer only ever grows.
 inline Quad* scratchQuads(size_t count) {
     static std::vector<Quad> buffer;

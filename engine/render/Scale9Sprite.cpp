@@ -94,15 +94,7 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& world) {
     Quad local[9];
     int n = buildLocalQuads(local);
     const Color4B c = tint(getColor(), getOpacity());
-    for (int i = 0; i < n; ++i) {
-        Quad& q = local[i];
-        for (auto& v : q.v) {
-            Vec2 p = world.apply(Vec2(v.x, v.y));
-            v.x = p.x;
-            v.y = p.y;
-        }
-        setQuadColor(q, c);
-    }
+    for (int i = 0; i < n; ++i) placeQuad(local[i], world, c);
     renderer.drawQuads(frame_.texture.get(), local, n);
 }
 
