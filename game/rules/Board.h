@@ -101,6 +101,10 @@ public:
 
 private:
     bool holds(const TileState* tile) const;
+    // Marks the tile at (row, column) and every tile stacked directly on it.
+    void markStackFrom(int row, int column, int distance);
+    // Moves a marked tile to its new cell and clears its marks; a target off the board
+    // or taken by another tile only clears the marks.
     void commitMove(TileState* tile, int newRow, int newColumn);
 
     Grid grid_{};

@@ -27,20 +27,25 @@ void Board::calcuMoveDisToDown() {
             if (!tile || tile->moveMarked) continue;
             int gaps = 0;
             for (int below = r - 1; below >= 0; --below) gaps += grid_[below][c] == kEmpty;
-            if (gaps == 0) continue;
-            markMove(tile, gaps);
-            // The tiles standing directly on this one fall just as far.
-            for (int above = r + 1; above < kRows; ++above) {
-                TileState* stacked = tileAt(above, c);
-                if (!stacked) break;
-                markMove(stacked, gaps);
-            }
+            if (gaps > 0) markStackFrom(r, c, gaps);
         }
 }
 
+void Board::markStackFrom(int row, int column, int distance) {
+    // The tiles standing directly on this one move just as far.
+    for (int r = row; r < kRows; ++r) {
+        TileState* tile = tileAt(r, column);
+        if (!tile) break;
+        markMove(tile, distance);
+    }
+}
+
 void Board::commitMove(TileState* tile, int newRow, int newColumn) {
-    tile->moveMarked = false;
-    tile->hasMove = false;
+    const bool stays = newRow == tile->row && newColumn == tile->column;
+    // Never onto another tile or off the board, whatever the marks say.
+    const bool blocked = !isInside(newRow, newColumn) || (!stays && grid_[newRow][newColumn] != kEmpty);
+    unmark(tile);
+    if (blocked) return;
     const int oldRow = tile->row;
     const int oldColumn = tile->column;
     tile->setRowCol(newRow, newColumn);
@@ -48,17 +53,10 @@ void Board::commitMove(TileState* tile, int newRow, int newColumn) {
     grid_[newRow][newColumn] = tile->type;
     tiles_[oldRow][oldColumn] = nullptr;
     tiles_[newRow][newColumn] = tile;
-    tile->moveDistance = 0;
 }
 
 void Board::callFuncMoveOver(TileState* tile) {
-    if (!holds(tile) || !tile->hasMove) return;
-    const int newRow = tile->row - tile->moveDistance;
-    // Never onto another tile or off the board, whatever the marks say.
-    if (!isInside(newRow, tile->column) || (newRow != tile->row && grid_[newRow][tile->column] != kEmpty))
-        unmark(tile);
-    else
-        commitMove(tile, newRow, tile->column);
+    if (holds(tile) && tile->hasMove) commitMove(tile, tile->row - tile->moveDistance, tile->column);
 }
 
 void Board::updateMapToDown() {
@@ -73,23 +71,12 @@ void Board::calcuMoveDisToLeft() {
         if (!bottom || bottom->moveMarked) continue;
         int gaps = 0;
         for (int left = c - 1; left >= 0; --left) gaps += grid_[0][left] == kEmpty;
-        if (gaps == 0) continue;
-        markMove(bottom, gaps);
-        for (int above = 1; above < kRows; ++above) {
-            TileState* stacked = tileAt(above, c);
-            if (!stacked) break;
-            markMove(stacked, gaps);
-        }
+        if (gaps > 0) markStackFrom(0, c, gaps);
     }
 }
 
 void Board::callFuncMoveOverOfLeft(TileState* tile) {
-    if (!holds(tile) || !tile->hasMove) return;
-    const int newColumn = tile->column - tile->moveDistance;
-    if (!isInside(tile->row, newColumn) || (newColumn != tile->column && grid_[tile->row][newColumn] != kEmpty))
-        unmark(tile);
-    else
-        commitMove(tile, tile->row, newColumn);
+    if (holds(tile) && tile->hasMove) commitMove(tile, tile->row, tile->column - tile->moveDistance);
 }
 
 void Board::updateMapToLeft() {
