@@ -51,9 +51,7 @@ MenuItem* Menu::itemForTouch(const Touch* touch) {
 }
 
 bool Menu::ccTouchBegan(Touch* touch, Event*) {
-    if (state_ != State::Waiting || !enabled_ || !isVisible()) return false;
-    for (Node* p = getParent(); p; p = p->getParent())
-        if (!p->isVisible()) return false;
+    if (state_ != State::Waiting || !enabled_ || !isVisibleWithAncestors()) return false;
     selected_ = itemForTouch(touch);
     if (!selected_) return false;
     selected_->selected();

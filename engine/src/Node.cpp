@@ -129,6 +129,12 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
 }
 
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
 Rect Node::getBoundingBox() const {
     return transformRect(Rect(0, 0, contentSize_.width, contentSize_.height), nodeToParentTransform());
 }

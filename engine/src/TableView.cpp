@@ -165,9 +165,7 @@ int TableView::rowAt(float containerY) const {
 }
 
 bool TableView::isInView(const Touch* touch) const {
-    if (!isVisible()) return false;
-    for (const Node* p = getParent(); p; p = p->getParent())
-        if (!p->isVisible()) return false;
+    if (!isVisibleWithAncestors()) return false;
     const Vec2 local = convertToNodeSpace(touch->getLocation());
     return Rect(0, 0, viewSize_.width, viewSize_.height).containsPoint(local);
 }

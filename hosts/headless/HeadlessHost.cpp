@@ -313,12 +313,7 @@ std::string HeadlessHost::labelText(const Node* node) {
 
 std::string HeadlessHost::labelText(const std::string& tagPath) const { return labelText(find(tagPath)); }
 
-bool HeadlessHost::isVisible(const Node* node) {
-    if (!node) return false;
-    for (const Node* n = node; n; n = n->getParent())
-        if (!n->isVisible()) return false;
-    return true;
-}
+bool HeadlessHost::isVisible(const Node* node) { return node && node->isVisibleWithAncestors(); }
 
 bool HeadlessHost::isVisible(const std::string& tagPath) const { return isVisible(find(tagPath)); }
 

@@ -58,6 +58,8 @@ public:
 
     virtual void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
+    // Visible, and so is every ancestor: the node can be seen (and touched) at all.
+    bool isVisibleWithAncestors() const;
 
     // Own opacity and colour; they do not cascade to children. Nodes that show
     // something override the setters to refresh what they draw.
