@@ -175,26 +175,16 @@ void TouchDispatcher::deliver(int slotIndex, Phase phase) {
     }
 }
 
-void TouchDispatcher::touchMoved(int id, Vec2 location) {
+void TouchDispatcher::moveAndDeliver(int id, Vec2 location, Phase phase) {
     const int s = findSlot(id);
     if (s < 0) return;
     slots_[static_cast<std::size_t>(s)].touch.moveTo(location);
-    deliver(s, Phase::Moved);
+    deliver(s, phase);
 }
 
-void TouchDispatcher::touchEnded(int id, Vec2 location) {
-    const int s = findSlot(id);
-    if (s < 0) return;
-    slots_[static_cast<std::size_t>(s)].touch.moveTo(location);
-    deliver(s, Phase::Ended);
-}
-
-void TouchDispatcher::touchCancelled(int id, Vec2 location) {
-    const int s = findSlot(id);
-    if (s < 0) return;
-    slots_[static_cast<std::size_t>(s)].touch.moveTo(location);
-    deliver(s, Phase::Cancelled);
-}
+void TouchDispatcher::touchMoved(int id, Vec2 location) { moveAndDeliver(id, location, Phase::Moved); }
+void TouchDispatcher::touchEnded(int id, Vec2 location) { moveAndDeliver(id, location, Phase::Ended); }
+void TouchDispatcher::touchCancelled(int id, Vec2 location) { moveAndDeliver(id, location, Phase::Cancelled); }
 
 void TouchDispatcher::cancelAllTouches() {
     for (int i = 0; i < kMaxTouches; ++i)

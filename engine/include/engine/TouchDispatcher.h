@@ -63,6 +63,7 @@ private:
     };
     int findSlot(int id) const;
     void deliver(int slot, Phase phase);
+    void moveAndDeliver(int id, Vec2 location, Phase phase);
     void sortHandlers();
     void applyPending();
     void endDispatch();
