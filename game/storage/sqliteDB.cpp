@@ -187,6 +187,14 @@ void sqliteDB::noteFailure() {
     if (batchDepth_ > 0) batchFailed_ = true;
 }
 
+bool sqliteDB::batchBroken() {
+    // Inside a batch that already failed (or whose transaction SQLite ended),
+    // nothing more may land on its own.
+    if (batchDepth_ == 0 || !(batchFailed_ || sqlite3_get_autocommit(db_))) return false;
+    batchFailed_ = true;
+    return true;
+}
+
 bool sqliteDB::beginBatch() {
     if (!valuesReady_) return false;
     if (batchDepth_ > 0) {
@@ -264,13 +272,7 @@ double sqliteDB::getDoubleForKey(char const* key, double defaultValue) {
 }
 
 bool sqliteDB::writeText(char const* key, const std::string& text) {
-    if (!valuesReady_ || !key) return false;
-    // Inside a batch that already failed (or whose transaction SQLite ended),
-    // nothing more may land on its own.
-    if (batchDepth_ > 0 && (batchFailed_ || sqlite3_get_autocommit(db_))) {
-        batchFailed_ = true;
-        return false;
-    }
+    if (!valuesReady_ || !key || batchBroken()) return false;
     sqlite3_stmt* stmt = cached(writeStmt_, kWriteValue);
     bool ok = false;
     if (stmt) {
@@ -317,10 +319,7 @@ bool sqliteDB::setBlobForKey(char const* key, void* bytes, int count) {
         noteFailure();
         return false;
     }
-    if (batchDepth_ > 0 && (batchFailed_ || sqlite3_get_autocommit(db_))) {
-        batchFailed_ = true;
-        return false;
-    }
+    if (batchBroken()) return false;
     ensureBlobTable();
     std::vector<char> packet(std::size_t(count) + qlz::kCompressSlack);
     // An empty input has no packet: it is stored as a zero-length blob.

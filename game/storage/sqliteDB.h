@@ -80,6 +80,8 @@ private:
     void ensureBlobTable();
     bool writeText(char const* key, const std::string& text);
     void noteFailure();
+    // True (and the batch marked failed) when a write would land outside its batch.
+    bool batchBroken();
     sqlite3_stmt* cached(sqlite3_stmt*& slot, const char* sql);
     void finalizeCached();
 
