@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/Action.h"
@@ -135,6 +136,9 @@ World& world() {
         d->runWithScene(scene);
         d->mainLoop(1.f / 60);  // enter the stage, settle the pool
         w.scene = scene;
+        // Every picture and font is loaded by now; the scratch folder is not read again.
+        std::error_code ignored;
+        std::filesystem::remove_all(w.dir, ignored);
         return wp;
     }();
     return *w;
