@@ -65,7 +65,7 @@ std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int width, int heig
         fail("eglInitialize failed on the surfaceless platform");
         return nullptr;
     }
-    ctx->display_ = display;  // from here the destructor terminates it
+    ctx->display_ = display;  // kept initialised for the process (see the destructor)
     if (!hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
         fail("EGL_KHR_surfaceless_context is missing");
         return nullptr;
