@@ -24,6 +24,15 @@ bool isSilent(float volume) { return static_cast<double>(volume) < 0.1; }
 
 engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
+// Before a track starts or goes on: silent music is paused, audible music gets its level.
+void prepareMusicVolume(float volume) {
+    if (isSilent(volume)) {
+        audio()->pauseBackgroundMusic();
+    } else {
+        audio()->setBackgroundMusicVolume(volume);
+    }
+}
+
 }  // namespace
 
 float GetSfxVol() { return state().effectsVolume; }
@@ -53,11 +62,7 @@ void SetMusVol(float volume) {
 
 void PlayMusic(const char* file, bool loop) {
     SoundState& s = state();
-    if (isSilent(s.musicVolume)) {
-        audio()->pauseBackgroundMusic();
-    } else {
-        audio()->setBackgroundMusicVolume(s.musicVolume);
-    }
+    prepareMusicVolume(s.musicVolume);
     const std::string name = file ? file : "";
     if (name == s.currentMusic) return;  // already the current track: keep it going
     s.currentMusic = loop ? name : std::string();
@@ -71,11 +76,7 @@ void ResumeMusic() {
     if (audio()->isBackgroundMusicPlaying()) return;
     if (s.currentMusic.empty() || !s.currentLoops) return;
     audio()->stopBackgroundMusic();
-    if (isSilent(s.musicVolume)) {
-        audio()->pauseBackgroundMusic();
-    } else {
-        audio()->setBackgroundMusicVolume(s.musicVolume);
-    }
+    prepareMusicVolume(s.musicVolume);
     audio()->playBackgroundMusic(s.currentMusic, s.currentLoops);
 }
 
