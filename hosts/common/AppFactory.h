@@ -1,8 +1,7 @@
 #pragma once
 // The application a host program runs. Exactly one library linked into a host
-// program defines createApplication(): the game's `game_app` library once it exists,
-// otherwise the engine demo (`host_demo`). hosts/*/CMakeLists.txt pick whichever is
-// there, so the game replaces the demo by adding that target.
+// program defines createApplication(): `host_game` (the game's delegate) or the engine
+// demo (`host_demo`); hosts/common/CMakeLists.txt picks one (HUEDROP_HOSTS_RUN_GAME).
 namespace engine {
 class Application;
 }
