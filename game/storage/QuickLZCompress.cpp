@@ -78,13 +78,13 @@ std::size_t qlz_compress(const void* source, char* destination, std::size_t size
                 closeGroup();
             }
             // In the match zone at least 11 bytes remain, so 4-byte loads are safe.
-            const std::uint32_t v = load32(in + p) & 0xFFFFFFu;
+            const std::uint32_t v = read32(in + p) & 0xFFFFFFu;
             const std::uint32_t h = hashValue(v);
             const std::size_t q = slots[h];
             slots[h] = std::uint32_t(p);
 
             // Offset 0 reads as an empty slot, so position 0 is never a source.
-            bool take = q != 0 && (load32(in + q) & 0xFFFFFFu) == v;
+            bool take = q != 0 && (read32(in + q) & 0xFFFFFFu) == v;
             if (take) {
                 const std::size_t distance = p - q;
                 take = distance >= 3 ||

@@ -2,7 +2,6 @@
 // Pieces of the packet layout shared by the encoder and the decoder.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace qlz {
 namespace format {
@@ -28,28 +27,19 @@ constexpr unsigned kMaxMatch = 255;
 // Largest output one body byte can stand for (a 3-byte match of 255 bytes).
 constexpr std::size_t kMaxExpansion = 85;
 
-inline std::uint32_t hash3(const std::uint8_t* at) {
-    const std::uint32_t v = std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) |
-                            (std::uint32_t(at[2]) << 16);
-    return (v ^ (v >> 12)) & 0xFFFu;
-}
-
 // Hash of the three bytes in the low 24 bits of v.
 inline std::uint32_t hashValue(std::uint32_t v) { return (v ^ (v >> 12)) & 0xFFFu; }
 
+// Hash of the three bytes at `at`; reads no fourth byte.
+inline std::uint32_t hash3(const std::uint8_t* at) {
+    return hashValue(std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16));
+}
+
+// Four bytes in little-endian order; the caller makes sure they exist. Compilers turn
+// this into one load where the machine allows it.
 inline std::uint32_t read32(const std::uint8_t* at) {
     return std::uint32_t(at[0]) | (std::uint32_t(at[1]) << 8) | (std::uint32_t(at[2]) << 16) |
            (std::uint32_t(at[3]) << 24);
-}
-
-// Four bytes in little-endian order; the caller makes sure they exist.
-inline std::uint32_t load32(const std::uint8_t* at) {
-    std::uint32_t v;
-    std::memcpy(&v, at, 4);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    v = __builtin_bswap32(v);
-#endif
-    return v;
 }
 
 inline void write32(std::uint8_t* at, std::uint32_t v) {
