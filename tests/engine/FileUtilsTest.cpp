@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "engine/FileUtils.h"
-#include "../util/TempDir.h"
+#include "support/TempDir.h"
 
 using engine::FileUtils;
 
