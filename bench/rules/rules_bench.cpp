@@ -11,14 +11,12 @@
 
 namespace {
 
-struct DealtBoard {
+// A board with one tile per cell of a grid; the tiles live as long as the board.
+struct FilledBoard {
     rules::Board board;
     std::vector<std::unique_ptr<rules::TileState>> tiles;
 
-    void deal(unsigned seed) {
-        std::srand(seed);
-        rules::Grid grid{};
-        rules::dealBoard(grid);
+    void fill(const rules::Grid& grid) {
         board.clear();
         tiles.clear();
         for (int r = 0; r < rules::kRows; ++r)
@@ -27,27 +25,36 @@ struct DealtBoard {
                 board.putTile(tiles.back().get());
             }
     }
+
+    void deal(unsigned seed) {
+        std::srand(seed);
+        rules::Grid grid{};
+        rules::dealBoard(grid);
+        fill(grid);
+    }
 };
 
-void BM_GroupSearchOneColourBoard(benchmark::State& state) {
-    rules::Board board;
-    std::vector<rules::TileState> tiles;
-    tiles.reserve(rules::kCellCount);
+template <typename ColourOf>
+rules::Grid patternGrid(ColourOf colourOf) {
+    rules::Grid grid{};
     for (int r = 0; r < rules::kRows; ++r)
-        for (int c = 0; c < rules::kColumns; ++c) {
-            tiles.emplace_back(r, c, 1);
-            board.putTile(&tiles.back());
-        }
+        for (int c = 0; c < rules::kColumns; ++c) grid[r][c] = colourOf(r, c);
+    return grid;
+}
+
+void BM_GroupSearchOneColourBoard(benchmark::State& state) {
+    FilledBoard filled;
+    filled.fill(patternGrid([](int, int) { return 1; }));
     for (auto _ : state) {
-        board.calCascadeStar(5, 5);
-        benchmark::DoNotOptimize(board.selection().data());
+        filled.board.calCascadeStar(5, 5);
+        benchmark::DoNotOptimize(filled.board.selection().data());
     }
 }
 BENCHMARK(BM_GroupSearchOneColourBoard);
 
 // A whole game of taps: search, remove, collapse and the no-move test after each move.
 void BM_PlayDealtBoardToTheEnd(benchmark::State& state) {
-    DealtBoard dealt;
+    FilledBoard dealt;
     rules::Removal removal;
     unsigned seed = 0;
     long moves = 0;
@@ -73,15 +80,9 @@ void BM_PlayDealtBoardToTheEnd(benchmark::State& state) {
 BENCHMARK(BM_PlayDealtBoardToTheEnd);
 
 void BM_NoMoveTestCheckerboard(benchmark::State& state) {
-    rules::Board board;
-    std::vector<rules::TileState> tiles;
-    tiles.reserve(rules::kCellCount);
-    for (int r = 0; r < rules::kRows; ++r)
-        for (int c = 0; c < rules::kColumns; ++c) {
-            tiles.emplace_back(r, c, (r + c) % 2 + 1);
-            board.putTile(&tiles.back());
-        }
-    for (auto _ : state) benchmark::DoNotOptimize(board.panDuanStarCanTouchForPlay());
+    FilledBoard filled;
+    filled.fill(patternGrid([](int r, int c) { return (r + c) % 2 + 1; }));
+    for (auto _ : state) benchmark::DoNotOptimize(filled.board.panDuanStarCanTouchForPlay());
 }
 BENCHMARK(BM_NoMoveTestCheckerboard);
 
