@@ -188,18 +188,16 @@ std::string xnCSVReader::FindValue(int row, int col) {
     return CellOf(FindValue(row), col);
 }
 
-std::string xnCSVReader::FindValue(int row, std::string colName) {
-    xnCSV_DATA* found = FindValue(row);
+std::string xnCSVReader::CellNamed(const xnCSV_DATA* row, const std::string& colName) const {
     auto column = m_colIndexByName.find(colName);
-    if (!found || column == m_colIndexByName.end()) return std::string();
-    return CellOf(found, column->second);
+    if (!row || column == m_colIndexByName.end()) return std::string();
+    return CellOf(row, column->second);
 }
 
+std::string xnCSVReader::FindValue(int row, std::string colName) { return CellNamed(FindValue(row), colName); }
+
 std::string xnCSVReader::FindValue(std::string key, std::string colName) {
-    xnCSV_DATA* found = FindValue(key);
-    auto column = m_colIndexByName.find(colName);
-    if (!found || column == m_colIndexByName.end()) return std::string();
-    return CellOf(found, column->second);
+    return CellNamed(FindValue(std::move(key)), colName);
 }
 
 std::string xnCSVReader::GetColName(int col) {

@@ -59,6 +59,7 @@ private:
     void NameColumns(const xnCSV_DATA& row);
     void PadRow(xnCSV_DATA* row) const;
     static std::string CellOf(const xnCSV_DATA* row, int col);
+    std::string CellNamed(const xnCSV_DATA* row, const std::string& colName) const;
 
     std::map<std::string, xnCSV_DATA*> m_rowsByKey;
     std::vector<xnCSV_DATA*> m_rows;
