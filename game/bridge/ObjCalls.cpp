@@ -64,8 +64,8 @@ void CallReport(const char* method, int value, const char* id, int trailing) {
 }  // namespace
 
 void ObjCalls::onCreate() {
-    CallVoid("onGetProducts");
-    CallVoid("onGameCenterInit");
+    GetProducts();
+    AuthenticateLocalUser();
     ADS_Init();
 }
 
