@@ -89,10 +89,9 @@ sqliteDB::~sqliteDB() {
     sqlite3_close(db_);
 }
 
-bool sqliteDB::tableExists(const char* name, int* error) {
+bool sqliteDB::tableExists(const char* countQuery, int* error) {
     bool found = false;
-    const int rc = sqlite3_exec(db_, std::strcmp(name, "valDB") == 0 ? kHasValues : kHasBlobs,
-                                foundCallback, &found, nullptr);
+    const int rc = sqlite3_exec(db_, countQuery, foundCallback, &found, nullptr);
     if (error) *error = rc;
     return found;
 }
@@ -147,7 +146,7 @@ bool sqliteDB::open(const std::string& path, const Settings& settings) {
         return false;
     }
     int error = SQLITE_OK;
-    const bool found = tableExists("valDB", &error);
+    const bool found = tableExists(kHasValues, &error);
     if (error == SQLITE_CANTOPEN) {  // opening is lazy: this is where it fails
         sqlite3_close(db_);
         db_ = nullptr;
@@ -304,7 +303,7 @@ void sqliteDB::setDoubleForKey(char const* key, double value) {
 
 void sqliteDB::ensureBlobTable() {
     if (blobReady_ || !db_) return;
-    if (tableExists("blobDB", nullptr)) {
+    if (tableExists(kHasBlobs, nullptr)) {
         blobReady_ = true;
         return;
     }

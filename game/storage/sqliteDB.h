@@ -76,7 +76,8 @@ public:
 
 private:
     bool open(const std::string& path, const Settings& settings);
-    bool tableExists(const char* name, int* error);
+    // Runs one of the table-count queries; error receives SQLite's result code.
+    bool tableExists(const char* countQuery, int* error);
     void ensureBlobTable();
     bool writeText(char const* key, const std::string& text);
     void noteFailure();
