@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "AppFactory.h"
 #include "DemoScene.h"
@@ -85,7 +86,7 @@ TEST(DemoScene, FitsOtherScreenShapes) {
 }
 
 TEST(HeadlessCli, RunsItsOptionsInOrderAndWritesTheScreenshot) {
-    const std::string shot = ::testing::TempDir() + "cli_shot.png";
+    const std::string shot = ::testing::TempDir() + "cli_shot_" + std::to_string(::getpid()) + ".png";
     std::remove(shot.c_str());
     ASSERT_EQ(runCli("--size 320x568 --seed 3 --lang en_US --wait 1.5 --tap 190,170 --frames 2 --screenshot " + shot), 0);
     engine::Image img;

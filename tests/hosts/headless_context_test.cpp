@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 #include "engine/HeadlessContext.h"
 #include "engine/Image.h"
@@ -44,7 +45,7 @@ TEST(HeadlessContext, DrawsIntoAnOffscreenFramebufferAndReadsItBackTopDown) {
     EXPECT_EQ(bottom[1], 255);
     EXPECT_EQ(bottom[3], 255);
 
-    const std::string path = ::testing::TempDir() + "headless_context.png";
+    const std::string path = ::testing::TempDir() + "headless_context_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(ctx->savePNG(path));
     engine::Image back;
     ASSERT_TRUE(engine::loadPNG(path, back));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include "HeadlessHost.h"
 #include "ScriptedApp.h"
@@ -133,7 +134,7 @@ TEST(HeadlessHost, ScreenshotShowsTheLayerTheLetterboxAndTheTappedItemsNewColour
     EXPECT_TRUE(pixelIs(host, 320, 300, kSwatchTapped));
     EXPECT_TRUE(pixelIs(host, 100, 1000, kBackground));
 
-    const std::string path = ::testing::TempDir() + "headless_host_shot.png";
+    const std::string path = ::testing::TempDir() + "headless_host_shot_" + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(host.screenshot(path)) << host.error();
     engine::Image fromFile;
     ASSERT_TRUE(engine::loadPNG(path, fromFile));
