@@ -29,6 +29,9 @@ constexpr float kSlideSeconds = 0.3f;
 constexpr int kRewardGapSeconds = 10;
 const Color4B kPanelColour(162, 189, 49, 200);
 const Color3B kCloseColour(252, 124, 133);
+// A pressed row button shows a little darker, one that cannot be used grey.
+const Color3B kPressedTint(190, 190, 190);
+const Color3B kDisabledTint(120, 120, 120);
 
 void TellBalancesChanged() { NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS"); }
 
@@ -39,6 +42,13 @@ void AddAt(Node* node, Node* parent, float x, float y, float scale = 1.0f) {
     node->setPosition(x, y);
     node->setScale(scale);
     parent->addChild(node);
+}
+
+// The row button's face in a tint.
+Scale9Sprite* Face(const Color3B& tint) {
+    Scale9Sprite* face = Create9Box("empty_btn.png", 250, 76);
+    if (face) face->setColor(tint);
+    return face;
 }
 
 }  // namespace
@@ -122,8 +132,8 @@ void ShopLayer::addRow(Menu* menu, Node* container, int row, float y) {
     amount->setAnchorPoint(Vec2(0, 0.5f));
     AddAt(amount, container, W * 0.25f, y);
 
-    MenuItemSprite* button =
-        MenuItemSprite::create(Create9Box("empty_btn.png", 250, 76), nullptr, this, &ShopLayer::menuCallbackBuy);
+    MenuItemSprite* button = MenuItemSprite::create(Create9Box("empty_btn.png", 250, 76), Face(kPressedTint),
+                                                    Face(kDisabledTint), this, &ShopLayer::menuCallbackBuy);
     button->setContentSize(Size(250, 76));
     button->setPosition(W * 0.75f, y);
     button->setTag(row + 1);
