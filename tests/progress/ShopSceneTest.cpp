@@ -166,6 +166,20 @@ TEST_F(ShopScene, WithoutAStoreTheFailureShowsAtOnce) {
     EXPECT_EQ(resultText(), "Purchase failed: ");
 }
 
+TEST_F(ShopScene, AnAnswerThatArrivesInTheBackgroundIsCreditedOnceOnReturn) {
+    start(10, 5);
+    openShop();
+    tapButton(5);  // coins_50
+    host->background();
+    paymentSucceeds();
+    paymentSucceeds();  // the store repeats itself while the app is away
+    host->foreground();
+    host->frames(10);
+    EXPECT_EQ(GameData::share()->coins, 60);
+    EXPECT_EQ(backdrop()->toolUpdates, 1);
+    EXPECT_EQ(resultText(), "Thank you! Your coins are here.");
+}
+
 // The shop is taken down while waiting (a scene change from the pause dialog that the
 // trip to the background opened); the answer arrives later and the next shop credits it once.
 TEST_F(ShopScene, APurchaseOutlivesTheShopThatStartedIt) {
