@@ -188,7 +188,10 @@ void MainLayer::callFuncMaxScoreShow(Node*, void*) {
         const std::string text =
             bridge::TruncateUtf8(FormatStrInt("%s%d", LocalizedText("bastScore"), data->high_score), kBestScoreMaxBytes);
         LabelBMFont* best = LabelBMFont::create(text, LocalizedLabelFont());
-        best->setPosition(Director::getInstance()->getWinSize().width / 2, 220);
+        // 70 above the bottom row, which rises by (H - 1136) / 4 on taller screens (at
+        // a fixed 220 it would sit on the achievement button there).
+        const Size win = Director::getInstance()->getWinSize();
+        best->setPosition(win.width / 2, 220 + static_cast<int>((win.height - 1136) / 4));
         best->setScale(0.9f);
         addChild(best, 0);
     }
@@ -303,7 +306,9 @@ void MainLayer::showExitPrompt() {
     prompt->setPosition(0, 0);
     addChild(prompt, 10, kTagExitPrompt);
     LabelBMFont* message = LabelBMFont::create(LocalizedText("backMsg"), LocalizedLabelFont());
-    message->setPosition(win.width / 2, 200);
+    // Kept 50 above the bottom row as on the design screen (a fixed 200 would sit on
+    // the row of taller screens).
+    message->setPosition(win.width / 2, 200 + static_cast<int>((win.height - 1136) / 4));
     prompt->addChild(message);
     prompt->runAction(Sequence::create(DelayTime::create(kExitPromptSeconds),
                                        CallFuncO::create(this, &MainLayer::actionCallbackCancelExit, prompt)));
