@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
+#include "progress/AchievementInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
 #include "shell/SceneManager.h"
@@ -15,6 +16,7 @@
 void PlayFixture::TearDown() {
     host.reset();
     // Each test gets a fresh record in its own writable directory.
+    AchievementInfo::Destroy();
     GameData::Destroy();
     sqliteDB::Destroy();
     CONTINUESCORE = 0;
