@@ -27,7 +27,7 @@ void PlayFixture::startGame(double clockStart, int frameWidth, int frameHeight) 
     options.width = frameWidth;
     options.height = frameHeight;
     options.clockStart = clockStart;
-    options.language = "en_US";
+    options.language = language;
     host = std::make_unique<hosts::HeadlessHost>(options);
     ASSERT_TRUE(host->start(CreateGameApplication())) << host->error();
     // The stand-in leaves in its first frame; the play screen comes in with the next.
