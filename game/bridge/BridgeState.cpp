@@ -89,6 +89,11 @@ std::atomic<int>& PaymentStateWord() {
     return state;
 }
 
+std::atomic<unsigned>& PaymentSuccessCount() {
+    static std::atomic<unsigned> count{0};
+    return count;
+}
+
 int TakeShareStatus() {
     std::atomic<int>& status = ShareStatusWord();
     int seen = status.load();
@@ -162,6 +167,7 @@ void ResetState() {
     InterstitialClock().store(0);
     ShareStatusWord().store(kShareIdle);
     PaymentStateWord().store(kPaymentNone);
+    PaymentSuccessCount().store(0);
     ProductStore& store = Products();
     std::lock_guard<std::mutex> guard(store.lock);
     store.records.clear();

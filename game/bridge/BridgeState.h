@@ -28,6 +28,10 @@ std::atomic<std::int64_t>& RewardVideoClock();
 std::atomic<std::int64_t>& InterstitialClock();
 std::atomic<int>& ShareStatusWord();
 std::atomic<int>& PaymentStateWord();
+// Successful payments reported since library load. Counted before the state says
+// succeeded, so a poller sees a success even when a later change (a second answer
+// or a reset) overwrote the state before its next frame.
+std::atomic<unsigned>& PaymentSuccessCount();
 
 // A finished post (1 or 2) is returned once and leaves the status idle (3).
 int TakeShareStatus();

@@ -82,6 +82,7 @@ JNIEXPORT void JNICALL Java_com_Quorvane_ObjCalls_SetProduct(JNIEnv* env, jclass
 }
 
 JNIEXPORT void JNICALL Java_com_Quorvane_ObjCalls_onPaymentSuccessJNI(JNIEnv*, jclass) {
+    bridge::PaymentSuccessCount().fetch_add(1);
     bridge::PaymentStateWord().store(bridge::kPaymentSucceeded);
 }
 

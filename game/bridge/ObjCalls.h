@@ -73,5 +73,7 @@ public:
     static bool GetProductPrice(const char* productId, char* priceOut);
     // 0 = none yet, 1 = under way, 2 = succeeded, 3 = failed; kept until the next change.
     static int GetPaymentState();
+    // Successful payments reported since start; grows by one per success, never reset.
+    static unsigned GetPaymentSuccessCount();
     static void GetPaymentLastError(char* errorOut);
 };

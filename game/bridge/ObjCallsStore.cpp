@@ -70,4 +70,6 @@ bool ObjCalls::GetProductPrice(const char* productId, char* priceOut) {
 
 int ObjCalls::GetPaymentState() { return bridge::PaymentStateWord().load(); }
 
+unsigned ObjCalls::GetPaymentSuccessCount() { return bridge::PaymentSuccessCount().load(); }
+
 void ObjCalls::GetPaymentLastError(char* errorOut) { CopyOut(errorOut, bridge::LastPaymentError()); }

@@ -88,7 +88,9 @@ struct FakeJni {
 
     static jint CallStaticIntMethodV(JNIEnv*, jclass cls, jmethodID id, va_list args) {
         record(cls, id, args);
-        return f().intAnswer;
+        const std::string& key = f().methodKeys_.at(static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(id)));
+        const auto answer = f().intAnswers.find(key.substr(0, key.find(' ')));
+        return answer != f().intAnswers.end() ? answer->second : f().intAnswer;
     }
 
     static jobject CallStaticObjectMethodV(JNIEnv*, jclass cls, jmethodID id, va_list args) {

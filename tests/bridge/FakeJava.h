@@ -20,6 +20,8 @@ public:
     void throwFrom(const std::string& name) { throwing_.insert(name); }
 
     int intAnswer = 0;
+    // Per-method answers of int methods ("onCB_RewardStatus" -> 1); others get intAnswer.
+    std::map<std::string, int> intAnswers;
     bool textAnswerIsNull = false;
     std::u16string textAnswer;
 
