@@ -1,7 +1,9 @@
 #include "menus/MainMenuDialogs.h"
 
-// The achievement list, the shop and the achievement model are not in the game yet:
-// their buttons open nothing and no reward is shown.
-engine::Node* CreateAchievementList() { return nullptr; }
-engine::Node* CreateShopDialog() { return nullptr; }
-bool MainMenuHasClaimableReward() { return false; }
+#include "progress/AchiLayer.h"
+#include "progress/AchievementInfo.h"
+#include "progress/ShopLayer.h"
+
+engine::Node* CreateAchievementList() { return AchiLayer::create(); }
+engine::Node* CreateShopDialog() { return ShopLayer::create(); }
+bool MainMenuHasClaimableReward() { return AchievementInfo::Share()->HasReward() != nullptr; }

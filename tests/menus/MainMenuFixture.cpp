@@ -14,6 +14,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
 #include "menus/MainLayer.h"
+#include "progress/AchievementInfo.h"
 #include "shell/ContinueScore.h"
 #include "shell/DesignResolution.h"
 #include "shell/SceneManager.h"
@@ -45,6 +46,7 @@ public:
         GameData::Create();
         GameData* data = GameData::share();
         data->Load();
+        AchievementInfo::Create();
         if (how_.prepare) how_.prepare(*data);
         data->Save();
         if (!data->sfx_switch) {
@@ -92,6 +94,7 @@ void MainMenuFixture::TearDown() { stop(); }
 void MainMenuFixture::stop() {
     host.reset();
     GameData::Destroy();
+    AchievementInfo::Destroy();
     sqliteDB::Destroy();
     LocalizedString::Destroy();
     ResetSoundState();
