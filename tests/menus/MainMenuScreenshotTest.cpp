@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/Menu.h"
+#include "menus/CCAlert.h"
 #include "menus/MainLayer.h"
 #include "progress/DailyBonusLayer.h"
 #include "storage/GameData.h"
@@ -33,13 +35,21 @@ class MainMenuScreenshotTest : public MainMenuFixture {};
 
 TEST_F(MainMenuScreenshotTest, MenuPromptAndGift) {
     for (const Screen& s : kScreens) {
+        // First start: the gift's alert, then the menu without Continue, then the prompt.
         MenuStart how;
         how.language = s.language;
         how.width = s.width;
         how.height = s.height;
+        how.giftDue = true;
         start(how);
-        waitForMenu();
-        host->wait(1.0);  // the gift's check is over (nothing due), so the back key asks
+        host->wait(3.5 + 0.4);
+        Node* gift = menu()->getChildByTag(MainLayer::kTagDailyBonus);
+        ASSERT_NE(gift, nullptr);
+        auto* alert = dynamic_cast<CCAlert*>(gift->getChildByTag(DailyBonusLayer::kTagAlert));
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(host->screenshot(name("daily_gift", s)));
+        tapNode(alert->GetMenu()->getChildByTag(CCAlert::kButtonOk));
+        host->wait(0.4);
         EXPECT_TRUE(host->screenshot(name("new", s)));
 
         const Size win = menu()->getContentSize();
@@ -51,6 +61,8 @@ TEST_F(MainMenuScreenshotTest, MenuPromptAndGift) {
             << "the prompt dims the menu";
         stop();
 
+        // A saved board and a best score.
+        how.giftDue = false;
         how.prepare = [](GameData& data) {
             data.have_map = true;
             data.curr_map = 11;
@@ -61,14 +73,6 @@ TEST_F(MainMenuScreenshotTest, MenuPromptAndGift) {
         waitForMenu();
         host->wait(0.5);
         EXPECT_TRUE(host->screenshot(name("continue", s)));
-        stop();
-
-        how.prepare = nullptr;
-        how.giftDue = true;
-        start(how);
-        host->wait(3.5 + 0.4);
-        EXPECT_NE(menu()->getChildByTag(MainLayer::kTagDailyBonus)->getChildByTag(DailyBonusLayer::kTagAlert), nullptr);
-        EXPECT_TRUE(host->screenshot(name("daily_gift", s)));
         stop();
     }
 }

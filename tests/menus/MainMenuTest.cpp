@@ -2,6 +2,7 @@
 // best score, the counts of the wooden bar, the sound toggle and where its buttons lead.
 #include "MainMenuFixture.h"
 
+#include "bridge/FakeJava.h"
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
@@ -263,4 +264,39 @@ TEST_F(MainMenuTest, SoundSwitchedOffStaysOffAfterARestart) {
     waitForMenu();
     EXPECT_FALSE(item(MainLayer::kTagSoundOn)->isVisible());
     EXPECT_TRUE(item(MainLayer::kTagSoundOff)->isVisible());
+}
+
+// What the menu asks of the Java side: a review at once, the banner hidden when the
+// menu is built, the leaderboard and the publisher's page from the bottom row.
+TEST_F(MainMenuTest, BridgeCallsOfTheMenu) {
+    FakeJava java;
+    java.addMethod("onRequestReview", "()I");
+    java.addMethod("onAdmobVisibled", "(Z)V");
+    java.addMethod("onShowLeaderboards", "()V");
+    java.addMethod("onCallOpenUrl", "(Ljava/lang/String;)V");
+    start();
+    EXPECT_EQ(java.calls, std::vector<std::string>{"onRequestReview()"});
+    waitForMenu();
+    EXPECT_EQ(java.calls, (std::vector<std::string>{"onRequestReview()", "onAdmobVisibled(false)"}));
+    java.calls.clear();
+
+    Menu* items = menu()->mainMenu();
+    // Bottom row, left to right: more games, achievements, leaderboard.
+    MenuItem* leaderboard = nullptr;
+    MenuItem* moreGames = nullptr;
+    for (Node* node : items->getChildren()) {
+        if (node->getPosition() == Vec2(0.75f * 640 + 20, 150)) leaderboard = dynamic_cast<MenuItem*>(node);
+        if (node->getPosition() == Vec2(0.25f * 640 - 20, 150)) moreGames = dynamic_cast<MenuItem*>(node);
+    }
+    ASSERT_NE(leaderboard, nullptr) << host->dumpTree();
+    ASSERT_NE(moreGames, nullptr);
+    tapNode(leaderboard);
+    EXPECT_EQ(java.calls, std::vector<std::string>{"onShowLeaderboards()"});
+    EXPECT_EQ(effects("sound/click.mp3"), 1);
+    java.calls.clear();
+    tapNode(moreGames);
+    ASSERT_EQ(java.calls.size(), 1u);
+    EXPECT_EQ(java.calls[0].rfind("onCallOpenUrl(", 0), 0u) << java.calls[0];
+    EXPECT_EQ(effects("sound/click.mp3"), 2);
+    EXPECT_TRUE(java.faults.empty());
 }
