@@ -1,4 +1,4 @@
-#include "menus/MoreGames.h"
+#include "util/MoreGames.h"
 
 #include "bridge/ObjCalls.h"
 #include "util/SoundHelpers.h"
