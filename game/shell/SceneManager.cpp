@@ -2,8 +2,8 @@
 
 #include "engine/Director.h"
 #include "engine/Transitions.h"
+#include "menus/MainLayer.h"
 #include "play/GameLayer.h"
-#include "shell/StandInLayer.h"
 
 namespace {
 constexpr float kSwitchSeconds = 1.2f;
@@ -19,19 +19,17 @@ void SceneManager::createGameScene(int level, bool newBoard) {
     }
 }
 
-// The main menu and the level intro are built by their own screens, which are not in
-// the game yet. Until then the main scene is the stand-in start screen (which leads to
-// the first level) and the level intro goes straight on to the play screen it would
-// lead to.
 void SceneManager::createMainScene() {
     engine::Scene* scene = engine::Scene::create();
     mainScene_ = scene;
-    if (StandInLayer* layer = StandInLayer::create()) {
+    if (MainLayer* layer = MainLayer::create()) {
         layer->setSceneManager(this);
         scene->addChild(layer);
     }
 }
 
+// The level intro is built by its own screen, which is not in the game yet. Until then
+// it goes straight on to the play screen it would lead to.
 void SceneManager::createBetweenScene(int level, bool newBoard) {
     createGameScene(level, newBoard);
     betweenScene_ = gameScene_.get();

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
+#include "progress/AchievementInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
 #include "shell/SceneManager.h"
@@ -15,6 +16,7 @@
 void PlayFixture::TearDown() {
     host.reset();
     // Each test gets a fresh record in its own writable directory.
+    AchievementInfo::Destroy();
     GameData::Destroy();
     sqliteDB::Destroy();
     CONTINUESCORE = 0;
@@ -25,7 +27,7 @@ void PlayFixture::startGame(double clockStart, int frameWidth, int frameHeight) 
     options.width = frameWidth;
     options.height = frameHeight;
     options.clockStart = clockStart;
-    options.language = "en_US";
+    options.language = language;
     host = std::make_unique<hosts::HeadlessHost>(options);
     ASSERT_TRUE(host->start(CreateGameApplication())) << host->error();
     // The stand-in leaves in its first frame; the play screen comes in with the next.

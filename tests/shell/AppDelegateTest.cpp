@@ -16,7 +16,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
 #include "shell/SceneManager.h"
-#include "shell/StandInLayer.h"
+#include "menus/MainLayer.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
@@ -148,8 +148,7 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     EXPECT_EQ(firstChildOfType<GameLayer>(host->runningScene())->level(), 4);
     EXPECT_EQ(manager.betweenScene(), host->runningScene());
 
-    // The main menu is not in the game yet either: the stand-in takes its place and
-    // starts the first level again.
+    // The main menu comes in through a cross-fade and knows its manager.
     manager.goToMainScene();
     host->frames(1);
     auto* fade = dynamic_cast<engine::TransitionCrossFade*>(host->runningScene());
@@ -158,9 +157,8 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     host->frames(71);
     EXPECT_EQ(host->runningScene(), fade);
     host->frames(1);
-    // The stand-in takes over once the fade is over, and then moves on.
     EXPECT_EQ(host->runningScene(), manager.mainScene());
-    host->frames(2);
-    ASSERT_NE(firstChildOfType<GameLayer>(host->runningScene()), nullptr);
-    EXPECT_EQ(firstChildOfType<GameLayer>(host->runningScene())->level(), 0);
+    MainLayer* menu = firstChildOfType<MainLayer>(host->runningScene());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getSceneManager(), &manager);
 }
