@@ -16,7 +16,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
 #include "shell/SceneManager.h"
-#include "shell/StandInLayer.h"
+#include "shell/InitWorld.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
@@ -69,10 +69,12 @@ TEST_F(AppDelegateTest, LaunchSetsTheDisplayResetsTheCarriedScoreAndReachesTheBo
     engine::Director* director = engine::Director::getInstance();
     EXPECT_EQ(director->getDesignResolutionSize(), engine::Size(852, 1136));
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
-    // The stand-in is the first scene; it loads the board's resources and moves on.
+    // The startup screen is the first scene; after the splash (2.5 s) and the fade to
+    // the main menu (0.5 s), the stand-in main menu moves on to the first level.
     ASSERT_NE(host->runningScene(), nullptr);
-    EXPECT_EQ(firstChildOfType<GameLayer>(host->runningScene()), nullptr);
-    host->frames(2);
+    EXPECT_NE(firstChildOfType<InitWorld>(host->runningScene()), nullptr);
+    host->wait(3.0);
+    host->frames(3);
     GameLayer* game = firstChildOfType<GameLayer>(host->runningScene());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->level(), 0);
