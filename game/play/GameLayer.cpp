@@ -12,12 +12,15 @@
 #include "engine/NotificationCenter.h"
 #include "engine/Sprite.h"
 #include "play/Star.h"
+#include "progress/AchiNotifyLayer.h"
+#include "progress/AchievementInfo.h"
 #include "rules/Deal.h"
 #include "rules/DropIn.h"
 #include "rules/LevelEnd.h"
 #include "rules/Pictures.h"
 #include "shell/ContinueScore.h"
 #include "storage/GameData.h"
+#include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
 
 GameLayer* GameLayer::create(int level, bool newBoard) {
@@ -39,8 +42,10 @@ GameLayer::~GameLayer() = default;
 void GameLayer::setMapNumber(int level) {
     level_ = level;
     target_ = rules::levelTarget(level);
-    // The level-reached achievement (id 1 follows level + 1) is counted here once the
-    // achievement model is in the game.
+    // Achievement 1 follows the highest level number reached.
+    AchievementInfo* achievements = AchievementInfo::Share();
+    if (const AchievementData* reached = achievements->GetAchievement(1); reached && level + 1 >= reached->current)
+        achievements->SetVal(1, level + 1);
 }
 
 bool GameLayer::init() {
@@ -239,10 +244,30 @@ void GameLayer::refreshScoreDisplay() {}
 // and the win or failure panel.
 void GameLayer::playDongHuaCanNotTouch(float) {}
 
-// The achievement model counts removed tiles per icon and hammer uses.
-void GameLayer::CountAchievement(int, int) {}
-void GameLayer::CheckAchievementUpdate(float) {}
-void GameLayer::CheckAchievement(int) {}
+// ---- achievements ----
+
+void GameLayer::CountAchievement(int id, int amount) { AchievementInfo::Share()->Count(id, amount); }
+
+void GameLayer::CheckAchievementUpdate(float) {
+    if (!getChildByTag(kTagAchievementPopup)) CheckAchievement(0);
+}
+
+// Pops up the achievement `id` when its reward is due (id 0: the first one due).
+void GameLayer::CheckAchievement(int id) {
+    AchievementInfo* achievements = AchievementInfo::Share();
+    AchievementData* due = achievements->GetAchievement(id);
+    if (!due) due = achievements->HasReward();
+    if (!due || !due->HasReward()) return;
+    engine::Node* shown = getChildByTag(kTagAchievementPopup);
+    if (id == lastPopupId_ && shown) return;
+    PlayEffect("click.mp3");
+    lastPopupId_ = id;
+    if (shown) shown->removeFromParentAndCleanup(true);
+    AchiNotifyLayer* popup = AchiNotifyLayer::create();
+    if (!popup) return;
+    popup->SetAchievement(due->id);
+    addChild(popup, kZAchievementPopup, kTagAchievementPopup);
+}
 
 // The tools bar with the hammer, the reshuffle and the coins.
 void GameLayer::CreateToolsMenu() {}

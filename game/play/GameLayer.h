@@ -40,6 +40,7 @@ public:
     static constexpr int kZPraise = 4;
     static constexpr int kZPoints = 5;
     static constexpr int kZLogo = 5;
+    static constexpr int kZAchievementPopup = 5;
 
     // Tags of the tile actions that move a tile, so a new motion can replace an old one.
     static constexpr int kActionDropIn = 101;
@@ -145,6 +146,7 @@ private:
     void HammerStar(rules::Cell cell);
     void refreshScoreDisplay();
 
+    int lastPopupId_ = 0;  // argument of the last CheckAchievement that showed a popup
     SceneManager* sceneManager_ = nullptr;
     rules::Board board_;
     rules::Removal removal_;              // reused by every second tap

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
+#include "progress/AchievementInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
 #include "shell/GameStart.h"
@@ -16,6 +17,7 @@
 void PlayFixture::TearDown() {
     host.reset();
     // Each test gets a fresh record in its own writable directory.
+    AchievementInfo::Destroy();
     GameData::Destroy();
     sqliteDB::Destroy();
     CONTINUESCORE = 0;
@@ -26,7 +28,7 @@ void PlayFixture::startGame(double clockStart, int frameWidth, int frameHeight) 
     options.width = frameWidth;
     options.height = frameHeight;
     options.clockStart = clockStart;
-    options.language = "en_US";
+    options.language = language;
     host = std::make_unique<hosts::HeadlessHost>(options);
     // The game's own launch and start-up loading, straight to level 0 on a new board.
     ASSERT_TRUE(host->start(CreateGameApplicationAt([](SceneManager* manager) {

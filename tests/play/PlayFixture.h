@@ -39,4 +39,6 @@ protected:
     static rules::Grid gridFrom(const std::vector<std::string>& rowsTopFirst);
 
     std::unique_ptr<hosts::HeadlessHost> host;
+    // The device language the game starts with.
+    std::string language = "en_US";
 };
