@@ -4,6 +4,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/SpriteFrameCache.h"
+#include "progress/AchievementInfo.h"
 #include "shell/ArchivePassword.h"
 #include "shell/SceneManager.h"
 #include "shell/ZipResourceFileUtils.h"
@@ -18,9 +19,6 @@ SceneManager*& managerSlot() {
     static SceneManager* manager = nullptr;
     return manager;
 }
-
-// The achievement model is built on its own branch; its Create() goes here once it lands.
-void CreateAchievementModel() {}
 }  // namespace
 
 void GameStartSetUpFiles() {
@@ -38,7 +36,7 @@ void GameStartLoadData() {
     // Pictures with words on them live in the language's own folder, behind the root.
     engine::FileUtils::getInstance()->addSearchPath(std::string("pic/") +
                                                     LocalizedString::Share()->GetLanguageCode());
-    CreateAchievementModel();
+    AchievementInfo::Create();  // after the string table: its names follow the language
     GameData::Create();
     GameData* data = GameData::share();
     if (data->Load()) data->Save();

@@ -20,6 +20,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Transitions.h"
 #include "play/GameLayer.h"
+#include "progress/AchievementInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
 #include "shell/GameStart.h"
@@ -49,6 +50,7 @@ protected:
     void SetUp() override { ResetSoundState(); }
     void TearDown() override {
         host.reset();
+        AchievementInfo::Destroy();
         GameData::Destroy();
         sqliteDB::Destroy();
         LocalizedString::Destroy();
@@ -111,6 +113,7 @@ TEST_F(InitWorldTest, SplashFadesInHoldsThenLoadsAndFadesToTheMainMenu) {
     ASSERT_NE(LocalizedString::Share(), nullptr);
     EXPECT_STRNE(LocalizedString::Share()->GetString("level"), "level");  // read from the archive
     EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("c1.png"), nullptr);
+    EXPECT_EQ(AchievementInfo::Share()->GetCount(), 15);  // the catalogue, from the archive
     SceneManager* manager = GameSceneManager();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(manager->mainScene(), nullptr);
