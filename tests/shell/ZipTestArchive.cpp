@@ -7,15 +7,6 @@
 #include "shell/ZipTraditionalCrypto.h"
 
 namespace {
-void put16(std::string& out, unsigned v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, std::uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
 std::string deflateRaw(const std::string& in) {
     z_stream zs{};
     deflateInit2(&zs, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
@@ -31,6 +22,22 @@ std::string deflateRaw(const std::string& in) {
 }
 
 constexpr unsigned kDosDate = ((2026 - 1980) << 9) | (1 << 5) | 1;
+
+// One zip header: its signature, then 16- and 32-bit little-endian fields in order.
+class Header {
+public:
+    explicit Header(const char* signature) : bytes_(signature, 4) {}
+    Header& u16(unsigned v) {
+        bytes_ += static_cast<char>(v & 0xFF);
+        bytes_ += static_cast<char>((v >> 8) & 0xFF);
+        return *this;
+    }
+    Header& u32(std::uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
 }  // namespace
 
 std::string WriteZipArchive(const std::vector<ZipTestEntry>& entries) {
@@ -41,6 +48,7 @@ std::string WriteZipArchive(const std::vector<ZipTestEntry>& entries) {
         std::string stored = e.deflate ? deflateRaw(e.bytes) : e.bytes;
         const bool encrypted = !e.password.empty();
         if (encrypted) {
+            // 11 filler bytes, then the check byte a reader tests the password with.
             std::string header(11, '\x5A');
             header += static_cast<char>(crc >> 24);
             stored = header + stored;
@@ -49,24 +57,23 @@ std::string WriteZipArchive(const std::vector<ZipTestEntry>& entries) {
         }
         const unsigned flags = encrypted ? 1u : 0u;
         const unsigned method = e.deflate ? 8u : 0u;
-        const std::uint32_t offset = static_cast<std::uint32_t>(local.size());
-        local += "PK\x03\x04";
-        put16(local, 20), put16(local, flags), put16(local, method), put16(local, 0), put16(local, kDosDate);
-        put32(local, crc), put32(local, std::uint32_t(stored.size())), put32(local, std::uint32_t(e.bytes.size()));
-        put16(local, unsigned(e.name.size())), put16(local, 0);
+        const auto storedSize = static_cast<std::uint32_t>(stored.size());
+        const auto size = static_cast<std::uint32_t>(e.bytes.size());
+        const auto nameLength = static_cast<unsigned>(e.name.size());
+        const auto offset = static_cast<std::uint32_t>(local.size());
+        local += Header("PK\x03\x04").u16(20).u16(flags).u16(method).u16(0).u16(kDosDate)
+                     .u32(crc).u32(storedSize).u32(size).u16(nameLength).u16(0).bytes();
         local += e.name + stored;
-        central += "PK\x01\x02";
-        put16(central, 0x031E), put16(central, 20), put16(central, flags), put16(central, method);
-        put16(central, 0), put16(central, kDosDate);
-        put32(central, crc), put32(central, std::uint32_t(stored.size())), put32(central, std::uint32_t(e.bytes.size()));
-        put16(central, unsigned(e.name.size())), put16(central, 0), put16(central, 0), put16(central, 0), put16(central, 0);
-        put32(central, 0100644u << 16), put32(central, offset);
+        central += Header("PK\x01\x02").u16(0x031E).u16(20).u16(flags).u16(method).u16(0).u16(kDosDate)
+                       .u32(crc).u32(storedSize).u32(size).u16(nameLength).u16(0).u16(0).u16(0).u16(0)
+                       .u32(0100644u << 16).u32(offset).bytes();
         central += e.name;
     }
-    std::string end = "PK\x05\x06";
-    put16(end, 0), put16(end, 0), put16(end, unsigned(entries.size())), put16(end, unsigned(entries.size()));
-    put32(end, std::uint32_t(central.size())), put32(end, std::uint32_t(local.size())), put16(end, 0);
-    return local + central + end;
+    const auto count = static_cast<unsigned>(entries.size());
+    return local + central +
+           Header("PK\x05\x06").u16(0).u16(0).u16(count).u16(count)
+               .u32(static_cast<std::uint32_t>(central.size())).u32(static_cast<std::uint32_t>(local.size())).u16(0)
+               .bytes();
 }
 
 std::size_t StoredBytesOffset(const std::string& archive, const std::string& name) {
