@@ -14,6 +14,7 @@
 #include "ZipTestArchive.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -200,6 +201,34 @@ public:
 private:
     TempDir dir;
 };
+
+// The splash on a 640-wide window with logos of the widths the fit rule turns on.
+TEST_F(InitWorldTest, SplashScalesLogosOf500501And600Units) {
+    struct Case {
+        int width;
+        float scale;
+    };
+    for (const Case& c : {Case{500, 1.0f}, Case{501, 640.0f / 701.0f}, Case{600, 0.8f}}) {
+        SCOPED_TRACE(c.width);
+        PlainTree tree(nullptr);
+        // pic/ of its own: every picture linked except the logo, which is drawn here.
+        std::filesystem::remove(tree.path() + "/pic");
+        std::filesystem::create_directory(tree.path() + "/pic");
+        for (const auto& item : std::filesystem::directory_iterator(std::string(HUEDROP_ASSETS_DIR) + "/pic"))
+            if (item.path().filename() != "tindrel_logo.png")
+                std::filesystem::create_symlink(item.path(), std::filesystem::path(tree.path()) / "pic" / item.path().filename());
+        engine::Image logoPicture;
+        logoPicture.width = c.width;
+        logoPicture.height = 120;
+        logoPicture.rgba.assign(std::size_t(c.width) * 120 * 4, 255);
+        ASSERT_TRUE(engine::writePNG(tree.path() + "/pic/tindrel_logo.png", logoPicture));
+        start("en_US", 640, 1136, tree.path());
+        ASSERT_NE(logo(), nullptr);
+        EXPECT_EQ(logo()->getContentSize().width, c.width);
+        EXPECT_FLOAT_EQ(logo()->getScale(), c.scale);
+        TearDown();
+    }
+}
 
 std::string shippedArchive() {
     std::ifstream in(std::string(HUEDROP_ASSETS_DIR) + "/Resources.zip", std::ios::binary);
