@@ -12,4 +12,4 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
 fi
 echo "No display found: the game needs a window to play."
 echo "Writing a headless screenshot instead: $BUILD_DIR/screenshot.png"
-exec "$BUILD_DIR/hosts/headless/huedrop-headless" "$@" --wait 4 --screenshot "$BUILD_DIR/screenshot.png"
+exec "$BUILD_DIR/hosts/headless/huedrop-headless" "$@" --wait 6 --screenshot "$BUILD_DIR/screenshot.png"

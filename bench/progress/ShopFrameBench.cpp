@@ -17,6 +17,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "progress/ShopLayer.h"
 #include "progress/ShopModel.h"
+#include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/AllocationCounter.h"
@@ -30,7 +31,8 @@ class ShopBenchApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         Director::getInstance()->setDesignResolutionSize(640, 1136);
-        FileUtils::getInstance()->setSearchPaths({"pic", "sound", "fonts", "pic/EN"});
+        GameStartSetUpFiles();  // the texts, tables and atlas ship inside the packed archive
+        FileUtils::getInstance()->addSearchPath("pic/EN");
         LocalizedString::Create(0, "pic/StringEN.txt");
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");
         sqliteDB::Create((FileUtils::getInstance()->getWritablePath() + "UserData.db").c_str());

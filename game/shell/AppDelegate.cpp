@@ -5,7 +5,8 @@
 #include "engine/NotificationCenter.h"
 #include "shell/ContinueScore.h"
 #include "shell/DesignResolution.h"
-#include "shell/StandInLayer.h"
+#include "shell/GameStart.h"
+#include "shell/InitWorld.h"
 #include "util/SoundHelpers.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -16,8 +17,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const engine::Size design = ComputeDesignResolution(frame.width, frame.height);
     director->setDesignResolutionSize(design.width, design.height);
     director->setAnimationInterval(1.0 / 60);
-    // The startup screen replaces the stand-in when it lands.
-    director->runWithScene(StandInLayer::scene());
+    engine::Scene* first = firstScene_ ? firstScene_(GameStartLoadAll()) : InitWorld::scene();
+    director->runWithScene(first ? first : engine::Scene::create());
     return true;
 }
 
@@ -43,3 +44,7 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 engine::Application* CreateGameApplication() { return new AppDelegate(); }
+
+engine::Application* CreateGameApplicationAt(AppDelegate::FirstScene firstScene) {
+    return new AppDelegate(std::move(firstScene));
+}

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     if (!window) {
         std::fprintf(stderr,
                      "huedrop: cannot open a window (%s).\n"
-                     "Run it headless instead: huedrop-headless --wait 3 --screenshot shot.png\n"
+                     "Run it headless instead: huedrop-headless --wait 6 --screenshot shot.png\n"
                      "(bash scripts/run.sh does that by itself when $DISPLAY is empty).\n",
                      engine::SdlWindow::lastError().c_str());
         SDL_Quit();

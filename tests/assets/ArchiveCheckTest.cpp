@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "ResourceNames.h"
 #include "ResourceTree.h"
 #include "ZipDecrypt.h"
+#include "shell/ZipResourceFileUtils.h"
 
 extern char** environ;
 
@@ -26,6 +28,8 @@ namespace {
 
 // The build setting the game opens the archive with.
 const char* const kArchivePassword = HUEDROP_ARCHIVE_PASSWORD;
+
+ZipResourceFileUtils* zipLayer() { return dynamic_cast<ZipResourceFileUtils*>(engine::FileUtils::getInstance()); }
 
 class ArchiveCheck : public ::testing::Test {
 protected:
@@ -177,9 +181,13 @@ TEST_F(ArchiveCheck, EntriesAreEncryptedAndReadBackAsThePlainFiles) {
             problems.add(what + " " + entry.readError + " with the build's archive password");
             continue;
         }
-        const std::string plain = readPlainFile(entry.name);
-        if (plain.empty()) problems.add(what + " has no plain copy in the resource tree");
-        else if (plain != entry.bytes) problems.add(what + " differs from its plain copy");
+        // Shipped only inside the archive, and read the same by the game's archive layer.
+        if (!readPlainFile(entry.name).empty()) problems.add(what + " also stands in the plain tree");
+        unsigned long size = 0;
+        std::unique_ptr<unsigned char[]> layer(zipLayer() ? zipLayer()->getFileDataFromZipResource(entry.name.c_str(), &size) : nullptr);
+        if (!layer) problems.add(what + " does not read through the game's archive layer");
+        else if (std::string(reinterpret_cast<char*>(layer.get()), size) != entry.bytes)
+            problems.add(what + " reads differently through the game's archive layer");
     }
     for (const auto& required : requiredArchiveEntries())
         if (!names.count(required)) problems.add("the archive lacks \"" + required + "\"");
@@ -248,6 +256,29 @@ TEST_F(ArchiveCheck, InfoZipTestsTheArchiveWithThePasswordOnly) {
     output.clear();
     EXPECT_NE(runProgram({"unzip", "-t", "-P", "not the password", path_}, output), 0)
         << "unzip -t accepts another password:\n" << output;
+}
+
+// Info-ZIP extracts every entry with the password to exactly the bytes the game's
+// archive layer hands out for it (a real peer reading the same archive).
+TEST_F(ArchiveCheck, InfoZipExtractsWhatTheArchiveLayerReads) {
+    if (!onPath("unzip")) GTEST_SKIP() << "unzip is not installed; the standard-client check is skipped";
+    ASSERT_FALSE(path_.empty());
+    ASSERT_NE(zipLayer(), nullptr);
+    ASSERT_EQ(zipLayer()->mountedArchives().size(), 1u) << "the archive does not mount with the build's password";
+    Problems problems;
+    for (const std::string& name : requiredArchiveEntries()) {
+        std::string extracted;
+        // -p writes the entry to standard output only (stderr is empty on success).
+        if (runProgram({"unzip", "-p", "-P", kArchivePassword, path_, name}, extracted) != 0) {
+            problems.add("unzip -p cannot extract \"" + name + "\"");
+            continue;
+        }
+        unsigned long size = 0;
+        std::unique_ptr<unsigned char[]> layer(zipLayer()->getFileDataFromZipResource(name.c_str(), &size));
+        if (!layer || std::string(reinterpret_cast<char*>(layer.get()), size) != extracted)
+            problems.add("\"" + name + "\" reads differently through the archive layer than through unzip");
+    }
+    EXPECT_NO_PROBLEMS(problems, "archive layer disagreements with Info-ZIP");
 }
 
 }  // namespace

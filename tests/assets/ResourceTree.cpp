@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "engine/BMFont.h"
@@ -9,6 +10,8 @@
 #include "engine/Ref.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
+#include "shell/GameStart.h"
+#include "shell/ZipResourceFileUtils.h"
 #include "util/LocalizedString.h"
 #include "util/xnCSVReader.h"
 
@@ -45,9 +48,11 @@ std::vector<Language> allLanguages() {
 }
 
 void useShippedTree(const std::string& languageCode) {
+    engine::FileUtils::getInstance()->setResourceRoot(HUEDROP_ASSETS_DIR);
+    // The game's own file set-up: search paths and the packed archive mounted through
+    // the archive layer, so a broken layer fails these checks.
+    GameStartSetUpFiles();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(HUEDROP_ASSETS_DIR);
-    files->setSearchPaths({"pic", "sound", "fonts"});
     if (!languageCode.empty()) files->addSearchPath("pic/" + languageCode);
     files->purgeCachedEntries();
 }
@@ -57,7 +62,17 @@ bool findInTree(const std::string& name, std::string* resolved) {
     const std::string path = files->fullPathForFilename(name);
     if (resolved) *resolved = path;
     const std::string& root = files->getResourceRoot();
-    return path.compare(0, root.size(), root) == 0 && files->isFileExist(path);
+    if (path.compare(0, root.size(), root) == 0) return files->isFileExist(path);
+    // An archive entry is named by its path below the root; it counts when it reads intact.
+    auto* zip = dynamic_cast<ZipResourceFileUtils*>(files);
+    unsigned long size = 0;
+    std::unique_ptr<unsigned char[]> bytes(zip ? zip->getFileDataFromZipResource(path.c_str(), &size) : nullptr);
+    return bytes != nullptr;
+}
+
+bool isArchiveEntryPath(const std::string& resolved) {
+    const std::string& root = engine::FileUtils::getInstance()->getResourceRoot();
+    return !resolved.empty() && resolved.compare(0, root.size(), root) != 0;
 }
 
 std::string readThroughLookup(const std::string& name) {

@@ -27,13 +27,17 @@ std::vector<Language> deviceLanguages();
 // ... and every language that has fonts and table names (adds JP).
 std::vector<Language> allLanguages();
 
-// Points the file lookup at the shipped tree; with a language code, its folder
-// "pic/<code>" goes behind the start-up paths as start-up adds it.
+// Points the file lookup at the shipped tree the way start-up does (search paths, the
+// archive mounted); with a language code, its folder "pic/<code>" goes behind the
+// start-up paths as start-up adds it.
 void useShippedTree(const std::string& languageCode = "");
 
 // Resolves a name through the lookup; true (and the path) only for an existing file in
-// the shipped tree (the lookup answers a name found nowhere with the name itself).
+// the shipped tree or an archive entry that reads intact (the lookup answers a name
+// found nowhere with the name itself).
 bool findInTree(const std::string& name, std::string* resolved = nullptr);
+// Whether a resolved path names an archive entry rather than a file of the tree.
+bool isArchiveEntryPath(const std::string& resolved);
 
 // The whole file through the lookup's own reader (empty when missing).
 std::string readThroughLookup(const std::string& name);

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
+#include "shell/GameStart.h"
 #include "support/NodeChildren.h"
 #include "util/LocalizedString.h"
 #include "util/SoundHelpers.h"
@@ -25,8 +26,9 @@ public:
     StageApp(int width, int height) : width_(width), height_(height) {}
     bool applicationDidFinishLaunching() override {
         Director::getInstance()->setDesignResolutionSize(static_cast<float>(width_), static_cast<float>(height_));
-        FileUtils* files = FileUtils::getInstance();
-        files->setSearchPaths({"pic", "sound", "fonts", "pic/EN"});
+        // The game's file set-up (search paths, the archive), then English and the atlas.
+        GameStartSetUpFiles();
+        FileUtils::getInstance()->addSearchPath("pic/EN");
         LocalizedString::Create(0, "pic/StringEN.txt");
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");
         Scene* scene = Scene::create();

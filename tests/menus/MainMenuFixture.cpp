@@ -15,6 +15,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "menus/MainLayer.h"
 #include "progress/AchievementInfo.h"
+#include "shell/GameStart.h"
 #include "shell/ContinueScore.h"
 #include "shell/DesignResolution.h"
 #include "shell/SceneManager.h"
@@ -38,8 +39,8 @@ public:
         const Size design = ComputeDesignResolution(frame.width, frame.height);
         director->setDesignResolutionSize(design.width, design.height);
 
-        FileUtils* files = FileUtils::getInstance();
-        files->setSearchPaths({"pic", "sound", "fonts"});
+        GameStartSetUpFiles();  // the texts, tables and atlas ship inside the packed archive
+        FileUtils* files = FileUtils::getInstance();  // the archive-reading service from here on
         LocalizedString::Create();
         files->addSearchPath(std::string("pic/") + LocalizedString::Share()->GetLanguageCode());
 

@@ -8,6 +8,7 @@
 #include "progress/AchievementInfo.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
+#include "shell/GameStart.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
@@ -29,8 +30,11 @@ void PlayFixture::startGame(double clockStart, int frameWidth, int frameHeight) 
     options.clockStart = clockStart;
     options.language = language;
     host = std::make_unique<hosts::HeadlessHost>(options);
-    ASSERT_TRUE(host->start(CreateGameApplication())) << host->error();
-    // The stand-in leaves in its first frame; the play screen comes in with the next.
+    // The game's own launch and start-up loading, straight to level 0 on a new board.
+    ASSERT_TRUE(host->start(CreateGameApplicationAt([](SceneManager* manager) {
+        manager->createGameScene(0, true);
+        return manager->gameScene();
+    }))) << host->error();
     host->frames(2);
     ASSERT_NE(layer(), nullptr) << host->dumpTree();
 }
@@ -62,8 +66,7 @@ void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, i
     data->curr_map = level;
     data->last_score = savedScore;
     data->Save();
-    static SceneManager manager;
-    manager.goToGameScene(level, false);
+    GameSceneManager()->goToGameScene(level, false);
     host->frames(1);
     ASSERT_NE(layer(), nullptr) << host->dumpTree();
 }

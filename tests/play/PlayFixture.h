@@ -19,7 +19,8 @@ class PlayFixture : public ::testing::Test {
 protected:
     void TearDown() override;
 
-    // Starts the game through the application delegate; the stand-in goes to level 0.
+    // Starts the game through the application delegate at level 0 (the start-up loading
+    // without the splash).
     // clockStart seeds the deal (srand(time)).
     void startGame(double clockStart = 1767268800.0, int frameWidth = 640, int frameHeight = 1136);
     // Starts the game, then continues a saved board. Rows are given top row (9) first,

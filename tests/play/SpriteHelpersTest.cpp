@@ -7,6 +7,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/FileUtils.h"
+#include "shell/GameStart.h"
 #include "util/SpriteHelpers.h"
 
 namespace {
@@ -23,7 +24,7 @@ class SpriteHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.start(new BlankApp())) << host.error();
-        engine::FileUtils::getInstance()->setSearchPaths({"pic", "fonts"});
+        GameStartSetUpFiles();  // the atlas is packed in the archive
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");
     }
     hosts::HeadlessHost host;

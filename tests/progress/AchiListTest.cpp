@@ -4,6 +4,7 @@
 
 #include "ListFixture.h"
 #include "engine/FileUtils.h"
+#include "shell/ZipResourceFileUtils.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
@@ -215,7 +216,9 @@ TEST_F(AchiListBehaviour, EmptyCatalogueShowsNoRows) {
     startStage();
     AchievementInfo::Destroy();
     engine::FileUtils::getInstance()->setResourceRoot("/nonexistent");
-    // Names resolve against the missing root: the catalogue is empty.
+    if (auto* files = dynamic_cast<ZipResourceFileUtils*>(engine::FileUtils::getInstance()))
+        files->removeZipResource("Resources.zip");
+    // Names resolve against the missing root and no archive: the catalogue is empty.
     AchievementInfo::Create();
     openList();
     host->wait(0.4);

@@ -11,6 +11,7 @@
 
 #include "engine/FileUtils.h"
 #include "progress/AchievementInfo.h"
+#include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/KillSwitchVfs.h"
 #include "storage/sqliteDB.h"
@@ -46,6 +47,7 @@ protected:
         ASSERT_FALSE(dir_.path().empty());
         engine::FileUtils::getInstance()->setWritablePath(dir_.path());
         engine::FileUtils::getInstance()->setResourceRoot(HUEDROP_ASSETS_DIR);
+        GameStartSetUpFiles();  // the catalogue ships inside the packed archive
         closeAll();
         path_ = dir_.file("UserData.db");
     }
@@ -58,6 +60,7 @@ protected:
         GameData::share()->coins = kStartCoins;
         GameData::share()->Save();
         AchievementInfo* info = AchievementInfo::Share();
+        EXPECT_GT(info->GetCount(), 0) << "the shipped catalogue did not load";
         for (int id = 1; id <= info->GetCount(); ++id) info->SetVal(id, 1000000);
         // No connection may cross a fork.
         closeAll();

@@ -17,6 +17,7 @@
 #include "menus/CCAlert.h"
 #include "menus/MainLayer.h"
 #include "progress/DailyBonusLayer.h"
+#include "shell/ZipResourceFileUtils.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/TempDir.h"
@@ -192,6 +193,8 @@ TEST_F(DailyBonusSceneTest, ADamagedRowOffersAndPaysNothing) {
     for (int day : {1, 2, 3}) {
         startOn(noonOf(2026, 1, day), Stored{2025, 12, 31});
         FileUtils* files = FileUtils::getInstance();
+        // The shipped table lives in the packed archive, which the look-up asks first.
+        if (auto* zip = dynamic_cast<ZipResourceFileUtils*>(files)) zip->removeZipResource("Resources.zip");
         files->setSearchPaths({assets.path(), "pic", "sound", "fonts", "pic/EN"});
         files->purgeCachedEntries();
         WeakPtr<DailyBonusLayer> gift(addGiftAndCheck());

@@ -11,6 +11,7 @@
 #include "progress/AchiLayer.h"
 #include "progress/AchievementCell.h"
 #include "progress/AchievementInfo.h"
+#include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
@@ -29,8 +30,9 @@ public:
         Director* director = Director::getInstance();
         const Size frame = director->getFrameSize();
         director->setDesignResolutionSize(640, 640 * frame.height / frame.width);
+        // The game's file set-up: search paths and the packed archive.
+        GameStartSetUpFiles();
         FileUtils* files = FileUtils::getInstance();
-        files->setSearchPaths({"pic", "sound", "fonts"});
         LocalizedString::Create(language_ == "TC" ? 2 : 0, ("pic/String" + language_ + ".txt").c_str());
         files->addSearchPath("pic/" + language_);
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");

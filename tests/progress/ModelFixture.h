@@ -7,6 +7,7 @@
 
 #include "engine/FileUtils.h"
 #include "progress/AchievementInfo.h"
+#include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/TempDir.h"
@@ -37,6 +38,7 @@ protected:
         GameData::Destroy();
         sqliteDB::Destroy();
         LocalizedString::Destroy();
+        engine::FileUtils::destroyInstance();  // a fresh look-up service, no archive mounted
     }
 
     // The model over a catalogue written into the resource root.
@@ -50,6 +52,7 @@ protected:
     // The shipped catalogue.
     AchievementInfo* loadShipped() {
         engine::FileUtils::getInstance()->setResourceRoot(HUEDROP_ASSETS_DIR);
+        GameStartSetUpFiles();  // the catalogue ships inside the packed archive
         AchievementInfo::Destroy();
         return AchievementInfo::Create();
     }

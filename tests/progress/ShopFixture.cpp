@@ -17,6 +17,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "menus/CCAlert.h"
 #include "progress/ShopModel.h"
+#include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
@@ -39,7 +40,8 @@ public:
         : designHeight_(designHeight), language_(std::move(language)), dbPath_(std::move(dbPath)) {}
     bool applicationDidFinishLaunching() override {
         Director::getInstance()->setDesignResolutionSize(640, designHeight_);
-        FileUtils::getInstance()->setSearchPaths({"pic", "sound", "fonts", "pic/" + language_});
+        GameStartSetUpFiles();  // the texts, tables and atlas ship inside the packed archive
+        FileUtils::getInstance()->addSearchPath("pic/" + language_);
         LocalizedString::Create(language_ == "TC" ? 2 : 0, ("pic/String" + language_ + ".txt").c_str());
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");
         sqliteDB::Create(dbPath_.c_str());

@@ -17,6 +17,8 @@
 #include "shell/ContinueScore.h"
 #include "shell/SceneManager.h"
 #include "menus/MainLayer.h"
+#include "shell/InitWorld.h"
+#include "util/SoundHelpers.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
@@ -55,6 +57,7 @@ protected:
     }
     void TearDown() override {
         host.reset();
+        ResetSoundState();  // the main menu's theme must not carry into the next test
         GameData::Destroy();
         sqliteDB::Destroy();
         CONTINUESCORE = 0;
@@ -62,23 +65,31 @@ protected:
     std::unique_ptr<hosts::HeadlessHost> host;
 };
 
-TEST_F(AppDelegateTest, LaunchSetsTheDisplayResetsTheCarriedScoreAndReachesTheBoard) {
+TEST_F(AppDelegateTest, LaunchSetsTheDisplayResetsTheCarriedScoreAndReachesTheMainMenu) {
     CONTINUESCORE = 12345;
     start(768, 1024);
     EXPECT_EQ(CONTINUESCORE, 0);
     engine::Director* director = engine::Director::getInstance();
     EXPECT_EQ(director->getDesignResolutionSize(), engine::Size(852, 1136));
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
-    // The stand-in is the first scene; it loads the board's resources and moves on.
+    // The startup screen is the first scene; after the splash (2.5 s) and the fade to
+    // the main menu (0.5 s) the main menu runs, with the process's one manager.
     ASSERT_NE(host->runningScene(), nullptr);
-    EXPECT_EQ(firstChildOfType<GameLayer>(host->runningScene()), nullptr);
+    EXPECT_NE(firstChildOfType<InitWorld>(host->runningScene()), nullptr);
+    host->wait(3.0);
+    host->frames(3);
+    MainLayer* menu = firstChildOfType<MainLayer>(host->runningScene());
+    ASSERT_NE(menu, nullptr) << host->dumpTree();
+    ASSERT_NE(menu->getSceneManager(), nullptr);
+
+    // From there a level's board is centred in the wider design area.
+    menu->getSceneManager()->goToGameScene(0, true);
     host->frames(2);
     GameLayer* game = firstChildOfType<GameLayer>(host->runningScene());
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->level(), 0);
     EXPECT_TRUE(game->isNewBoard());
     EXPECT_NE(game->getSceneManager(), nullptr);
-    // The 640-wide board is centred in the wider design area.
     EXPECT_EQ(game->boardOrigin(), engine::Vec2(106, 200));
 }
 

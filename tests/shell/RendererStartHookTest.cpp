@@ -13,7 +13,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
-#include "play/GameLayer.h"
+#include "shell/InitWorld.h"
 #include "support/TempDir.h"
 
 extern "C" JNIEXPORT void JNICALL Java_com_Quorvane_lib_HueDropRenderer_nativeInit(JNIEnv*, jobject, jint, jint);
@@ -51,7 +51,7 @@ TEST(RendererStartHook, FirstCallStartsTheGameLaterCallsOnlyRestore) {
     engine::Scene* running = director->getRunningScene();
     ASSERT_NE(running, nullptr);
     ASSERT_FALSE(running->getChildren().empty());
-    EXPECT_NE(dynamic_cast<GameLayer*>(running->getChildren()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<InitWorld*>(running->getChildren()[0]), nullptr);
 
     Counter counter;
     engine::NotificationCenter::getInstance()->addObserver(&counter, &Counter::onPost, "event_come_to_foreground");

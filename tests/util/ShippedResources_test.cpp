@@ -1,5 +1,5 @@
 // The string files and tables the game ships, read the way the game reads them: through the
-// file lookup with the start-up search paths.
+// file lookup with the start-up search paths and the packed archive.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "engine/Device.h"
 #include "engine/FileUtils.h"
+#include "shell/GameStart.h"
 #include "util/LocalizedString.h"
 #include "util/SafeFormat.h"
 #include "util/xnCSVReader.h"
@@ -19,16 +20,21 @@ namespace {
 class ShippedResources : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::FileUtils::getInstance()->setResourceRoot(HUEDROP_ASSETS_DIR);
+        // The start-up file set-up: search paths and the packed archive, where these files live.
+        GameStartSetUpFiles();
         files_ = engine::FileUtils::getInstance();
-        files_->setResourceRoot(HUEDROP_ASSETS_DIR);
-        files_->setSearchPaths({"pic", "sound", "fonts"});
     }
     void TearDown() override {
         LocalizedString::Destroy();
         engine::setLanguageOverride("");
         engine::FileUtils::destroyInstance();
     }
-    bool found(const char* name) { return files_->isFileExist(files_->fullPathForFilename(name)); }
+    bool found(const char* name) {
+        unsigned long size = 0;
+        std::unique_ptr<unsigned char[]> bytes(files_->getFileData(name, "rb", &size));
+        return bytes != nullptr;
+    }
 
     // The table bytes as the achievement model and the daily bonus hand them over.
     bool loadTable(const char* name, xnCSVReader& reader) {

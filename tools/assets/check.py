@@ -161,6 +161,12 @@ def edge_peak_db(path, seconds=0.004):
     return max(vals)
 
 
+def read_archived(root, password, name):
+    """An entry of Resources.zip, read with the archive password."""
+    with zipfile.ZipFile(os.path.join(root, "Resources.zip")) as z:
+        return z.read(name, pwd=password.encode())
+
+
 def run(root, password):
     problems = []
     bad = problems.append
@@ -177,9 +183,9 @@ def run(root, password):
                 info = z.getinfo(name)
                 if not info.flag_bits & 1:
                     bad("archive entry %s is not encrypted" % name)
-                with open(os.path.join(root, name), "rb") as f:
-                    if z.read(name, pwd=password.encode()) != f.read():
-                        bad("archive entry %s differs from the plain file" % name)
+                # a plain copy would hide a broken archive layer from the game's tests
+                if os.path.exists(os.path.join(root, name)):
+                    bad("archived %s also stands in the plain tree" % name)
     except (OSError, zipfile.BadZipFile, RuntimeError) as e:
         bad("archive: %s" % e)
     # Info-ZIP is the reference reader: it must accept the password and refuse another
@@ -359,8 +365,7 @@ def run(root, password):
                 bad("%s lacks %s" % (name, "".join(missing)))
     # everything the string files and tables show is part of what the fonts must cover
     for lang in ("EN", "TC"):
-        with open(os.path.join(root, "pic", "String%s.txt" % lang), "rb") as f:
-            table = parse_strings(f.read())
+        table = parse_strings(read_archived(root, password, "pic/String%s.txt" % lang))
         shown = set("".join(v.decode("utf-8") for _, v in table.values()))
         extra = shown - charsets.required(lang)
         if extra:

@@ -1,5 +1,6 @@
 """Review sheet: mock screens built from the generated files the way the game lays
 them out (window 640 x 1136, y up), then every picture and a sample of each font."""
+import io
 import os
 import plistlib
 import re
@@ -20,12 +21,12 @@ def _tinted(im, tint):
 
 
 class Res:
-    def __init__(self, root, lang):
+    def __init__(self, root, lang, password):
         self.root = root
         self.lang = lang
         self.lk = check.Lookup(root, lang, [])
-        doc = plistlib.loads(open(os.path.join(root, "pic", "pic.plist"), "rb").read())
-        self.tex = Image.open(os.path.join(root, "pic", "pic.png")).convert("RGBA")
+        doc = plistlib.loads(check.read_archived(root, password, "pic/pic.plist"))
+        self.tex = Image.open(io.BytesIO(check.read_archived(root, password, "pic/pic.png"))).convert("RGBA")
         self.frames = {n: tuple(map(int, re.findall(r"-?\d+", f["frame"]))) for n, f in doc["frames"].items()}
         self.fonts = {}
 
@@ -130,8 +131,8 @@ class Screen:
         self.img.alpha_composite(Image.new("RGBA", (W, H), colour + (alpha,)))
 
 
-def _strings(root, lang):
-    t = check.parse_strings(open(os.path.join(root, "pic", "String%s.txt" % lang), "rb").read())
+def _strings(root, lang, password):
+    t = check.parse_strings(check.read_archived(root, password, "pic/String%s.txt" % lang))
     return {k.decode().lower(): v.decode() for k, (_, v) in t.items()}
 
 
@@ -323,19 +324,19 @@ def splash_screen(r, s, lang):
     return sc.img
 
 
-def write(root, path):
+def write(root, path, password):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     screens = []
     for lang in ("EN", "TC"):
-        r = Res(root, lang)
-        s = _strings(root, lang)
+        r = Res(root, lang, password)
+        s = _strings(root, lang, password)
         for fn in (splash_screen, main_menu, intro_screen, play_screen, pause_screen, shop_screen,
                    achievement_screen, alert_screen, fail_screen):
             screens.append(fn(r, s, lang).convert("RGB").resize((W // 2, H // 2), Image.LANCZOS))
     cols = 9
     sheet_w = cols * (W // 2 + 12) + 12
     # pictures
-    r = Res(root, "EN")
+    r = Res(root, "EN", password)
     items = [(n, r.sprite(n)) for n in sorted(r.frames)]
     for lang in ("EN", "TC"):
         for n in check.LANGUAGE_PICTURES:
@@ -354,7 +355,7 @@ def write(root, path):
     pics_h = y + rowh + 26
     samples = []
     for lang, names in check.FONTS.items():
-        rr = Res(root, "TC" if lang == "TC" else "EN")
+        rr = Res(root, "TC" if lang == "TC" else "EN", password)
         text = {"EN": "Level 12  Score 4120  Best: 98765\nGreat! Awesome! X 150 $0.99 €1,99",
                 "TC": "第 12 關 過關！ 分數 4120 最高分：98765\n繽紛方塊 觀看一段短片，再玩一次這一關？",
                 "JP": "ステップアップ 宝石ハンター あしあと\nLevel 12  9876543210"}[lang]
@@ -363,8 +364,8 @@ def write(root, path):
     # the extremes of label scale the screens use: praise at 2.4, small captions at 0.5
     scaled = []
     for lang, word in (("EN", "awesome"), ("TC", "awesome")):
-        rr = Res(root, lang)
-        st = _strings(root, lang)
+        rr = Res(root, lang, password)
+        st = _strings(root, lang, password)
         big = rr.label(check.FONTS[lang][1], st[word])
         small = rr.label(check.FONTS[lang][1], "%s %s 12345" % (st["level"], st["scoretitle"]))
         scaled.append(big.resize((int(big.width * 2.4), int(big.height * 2.4)), Image.BILINEAR))

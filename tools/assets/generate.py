@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Rebuilds every resource under assets/ from scratch. Run through build.sh."""
 import argparse
+import io
 import os
 import shutil
 import sys
@@ -35,6 +36,12 @@ def write(path, data):
         f.write(data)
 
 
+def png_bytes(img):
+    buf = io.BytesIO()
+    img.save(buf, format="PNG", optimize=True)
+    return buf.getvalue()
+
+
 def log(msg, t0=[time.time()]):
     print("[%5.1fs] %s" % (time.time() - t0[0], msg), flush=True)
 
@@ -55,10 +62,12 @@ def main():
         if os.path.exists(os.path.join(out, f)):
             os.remove(os.path.join(out, f))
 
+    # The archived files go into Resources.zip only (written last), never into the plain tree.
+    archived = {}
     frames = atlas_pictures.all_frames()
     sheet, pos = atlas.pack(frames)
-    save_png(sheet, os.path.join(out, "pic", "pic.png"))
-    write(os.path.join(out, "pic", "pic.plist"), atlas.plist_bytes(pos, "pic.png", sheet.size))
+    archived["pic/pic.png"] = png_bytes(sheet)
+    archived["pic/pic.plist"] = atlas.plist_bytes(pos, "pic.png", sheet.size)
     log("atlas %dx%d, %d frames" % (sheet.size[0], sheet.size[1], len(pos)))
 
     for lang in LANGS:
@@ -71,9 +80,9 @@ def main():
     log("backgrounds")
 
     for lang in LANGS:
-        write(os.path.join(out, "pic", "String%s.txt" % lang), texts.string_file(lang))
-    write(os.path.join(out, "Achievement.csv"), texts.achievement_csv())
-    write(os.path.join(out, "DailyBonus.csv"), texts.daily_csv())
+        archived["pic/String%s.txt" % lang] = texts.string_file(lang)
+    archived["Achievement.csv"] = texts.achievement_csv()
+    archived["DailyBonus.csv"] = texts.daily_csv()
 
     for spec, chars in charsets.font_jobs():
         fnt, page, _ = bmfont.build(spec, chars)
@@ -89,17 +98,13 @@ def main():
 
     password = archive.password_from_cmake(os.path.join(ROOT, "cmake", "ArchivePassword.cmake"),
                                            args.cmake_cache)
-    entries = []
-    for rel in ARCHIVED:
-        with open(os.path.join(out, rel), "rb") as f:
-            entries.append((rel, f.read()))
-    archive.write(os.path.join(out, "Resources.zip"), entries, password)
+    archive.write(os.path.join(out, "Resources.zip"), [(rel, archived[rel]) for rel in ARCHIVED], password)
     log("archive")
 
     import check
     problems = check.run(out, password)
     import contact_sheet
-    contact_sheet.write(out, args.contact_sheet)
+    contact_sheet.write(out, args.contact_sheet, password)
     log("contact sheet %s" % args.contact_sheet)
     if problems:
         print("\n".join("CHECK FAILED: " + p for p in problems))
@@ -108,7 +113,7 @@ def main():
     return 0
 
 
-# Archived files stand in the plain tree as well until the game reads them from the archive.
+# Shipped only inside Resources.zip, in this order; the game finds them through its archive layer.
 ARCHIVED = ["pic/StringEN.txt", "pic/StringTC.txt", "Achievement.csv", "DailyBonus.csv",
             "pic/pic.plist", "pic/pic.png"]
 

@@ -16,6 +16,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "menus/CCAlert.h"
 #include "progress/ShopLayer.h"
+#include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "util/LocalizedString.h"
@@ -46,7 +47,9 @@ PROBE(jboolean, open)(JNIEnv* env, jclass, jstring assets, jstring writable, jin
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(Utf(env, assets));
     files->setWritablePath(Utf(env, writable));
-    files->setSearchPaths({"pic", "sound", "fonts", "pic/EN"});
+    GameStartSetUpFiles();  // the texts, tables and atlas ship inside the packed archive
+    files = engine::FileUtils::getInstance();  // the archive-reading service from here on
+    files->addSearchPath("pic/EN");
     engine::Director::getInstance()->setFrameSize(640, 1136);
     engine::Director::getInstance()->setDesignResolutionSize(640, 1136);
     LocalizedString::Create(0, "pic/StringEN.txt");

@@ -15,9 +15,10 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/SpriteFrameCache.h"
+#include "menus/MainLayer.h"
 #include "play/GameLayer.h"
 #include "shell/ContinueScore.h"
-#include "shell/StandInLayer.h"
+#include "shell/InitWorld.h"
 #include "storage/GameData.h"
 #include "util/LocalizedString.h"
 
@@ -89,12 +90,13 @@ PROBE(jboolean, hasRenderer)(JNIEnv*, jclass) { return engine::Renderer::current
 
 PROBE(jlong, runningSceneId)(JNIEnv*, jclass) { return Id(engine::Director::getInstance()->getRunningScene()); }
 PROBE(jlong, nextSceneId)(JNIEnv*, jclass) { return Id(engine::Director::getInstance()->getNextScene()); }
-// The kind of the running scene's first layer: "StandInLayer", "GameLayer", "other" or "none".
+// The kind of the running scene's first layer: "InitWorld", "MainLayer", "GameLayer", "other" or "none".
 PROBE(jstring, runningLayer)(JNIEnv* env, jclass) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (!scene || scene->getChildren().empty()) return Text(env, "none");
     engine::Node* layer = scene->getChildren()[0];
-    if (dynamic_cast<StandInLayer*>(layer)) return Text(env, "StandInLayer");
+    if (dynamic_cast<InitWorld*>(layer)) return Text(env, "InitWorld");
+    if (dynamic_cast<MainLayer*>(layer)) return Text(env, "MainLayer");
     if (dynamic_cast<GameLayer*>(layer)) return Text(env, "GameLayer");
     return Text(env, "other");
 }

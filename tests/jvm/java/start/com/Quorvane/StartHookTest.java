@@ -102,7 +102,7 @@ public final class StartHookTest {
         c.check("frame interval 1/60 s", Math.abs(StartProbe.animationInterval() - 1.0 / 60) < 1e-9);
         c.equal("carried score reset", 0, StartProbe.continueScore());
         c.check("the first scene runs", firstScene != 0);
-        c.equal("the first scene holds the first screen", "StandInLayer", StartProbe.runningLayer());
+        c.equal("the first scene holds the startup screen", "InitWorld", StartProbe.runningLayer());
         c.equal("no switch pending", 0L, StartProbe.nextSceneId());
         c.equal("the first surface is no comeback", 0, StartProbe.foregroundEvents());
         c.equal("no renderer without a GL context", false, StartProbe.hasRenderer());
@@ -111,20 +111,23 @@ public final class StartHookTest {
         for (String dir : new String[] {"pic/", "sound/", "fonts/"}) {
             c.check("search path " + dir + " in " + paths, paths.stream().anyMatch(p -> p.endsWith("/" + dir)));
         }
+        c.equal("nothing loaded behind the splash yet", false, StartProbe.hasProgressRecord());
+    }
+
+    private static void framesAfterLaunch() {
+        JavaSide.takeCalls();
+        // The splash: 0.5 s fade-in and 2 s hold; the data loads in the frame that ends it.
+        StartProbe.stepFrames(150);
         c.equal("progress record loaded", true, StartProbe.hasProgressRecord());
         c.check("progress record saved back into the writable folder",
                 Files.isRegularFile(writable.resolve("UserData.db")));
         c.equal("string table", withAssets, StartProbe.hasStringTable());
         c.equal("sprite atlas", withAssets, StartProbe.hasSpriteFrame("c1.png"));
-    }
-
-    private static void framesAfterLaunch() {
-        JavaSide.takeCalls();
-        StartProbe.stepFrames(3);
-        // The first screen leaves from the scheduler for the first level.
+        // The 0.5 s fade to the main menu.
+        StartProbe.stepFrames(33);
         c.check("the first screen handed over", StartProbe.runningSceneId() != firstScene);
-        c.equal("the first level runs", "GameLayer", StartProbe.runningLayer());
-        c.equal("the play screen asked for the banner", List.of("onAdmobVisibled(true)"), JavaSide.takeCalls());
+        c.equal("the main menu runs", "MainLayer", StartProbe.runningLayer());
+        c.equal("the main menu asked for a review", List.of("onRequestReview()"), JavaSide.takeCalls());
         firstScene = StartProbe.runningSceneId();
     }
 

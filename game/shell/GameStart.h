@@ -1,0 +1,27 @@
+#pragma once
+// The game's start-up loading, in the two steps the startup screen takes them, and the
+// process's one SceneManager. Scene tests and tools use the same calls to load the
+// game's resources and reach a screen without waiting for the splash:
+//
+//   GameStartLoadAll()->createGameScene(0, true);   // or goToGameScene / goToMainScene
+//
+// (CreateGameApplicationAt in AppDelegate.h does this at launch.)
+class SceneManager;
+
+// Search paths "pic", "sound", "fonts"; "Resources.zip" mounted in memory with the
+// archive password (the file lookup becomes the archive-reading one); the pop-up
+// notice for missing files off. Safe to run again: an archive already mounted stays.
+void GameStartSetUpFiles();
+
+// String table of the device language, its picture folder "pic/<code>" behind the
+// root, the achievement model, the progress record loaded and saved back at once,
+// silence when the record's sound switch is off, the sprite atlas.
+void GameStartLoadData();
+
+// The one manager of the process: created (all scenes null) on the first call, never
+// destroyed. GameSceneManager() is null before that.
+SceneManager* CreateGameSceneManager();
+SceneManager* GameSceneManager();
+
+// Both loading steps and the manager, as the startup screen has them when it leaves the splash.
+SceneManager* GameStartLoadAll();
