@@ -1,4 +1,5 @@
-// Save points on the main thread: a removal tap's two achievement writes, the
+// Save points on the main thread: a removal tap's two achievement writes (as bare
+// writes, and as the achievement model's Count with the play screen's check), the
 // progress record's Save() and the pause dialog's save point (board, icons,
 // record), each as one batch and on the per-statement autocommit path, under
 // several journal settings, on a real file in the writable directory.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "progress/AchievementInfo.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 
@@ -128,6 +130,35 @@ BENCHMARK_DEFINE_F(SaveFixture, AchievementTap)(benchmark::State& state) {
     });
 }
 
+// One removal tap through the achievement model: Count for the removed icon's
+// achievement, then the model side of the play screen's CheckAchievement. The
+// autocommit form is the same change with its two keys committed one by one.
+BENCHMARK_DEFINE_F(SaveFixture, AchievementCountTap)(benchmark::State& state) {
+    engine::FileUtils::getInstance()->setResourceRoot(HUEDROP_ASSETS_DIR);
+    AchievementInfo::Destroy();
+    AchievementInfo* info = AchievementInfo::Create();
+    sqliteDB& db = *sqliteDB::Share();
+    const bool batch = state.range(1) != 0;
+    measure(state, [&](int step) {
+        const int id = 4 + step % 12;
+        const int tiles = 2 + step % 19;
+        if (batch) {
+            info->Count(id, tiles);
+        } else if (AchievementData* record = info->GetAchievement(id)) {
+            record->current += tiles;
+            char key[32];
+            std::snprintf(key, sizeof key, "ACHI_%02d_currect", id);
+            db.setIntegerForKey(key, record->current);
+            std::snprintf(key, sizeof key, "ACHI_%02d_currectIndex", id);
+            db.setIntegerForKey(key, record->stage);
+        }
+        AchievementData* due = info->GetAchievement(id);
+        if (!due) due = info->HasReward();
+        benchmark::DoNotOptimize(due && due->HasReward());
+    });
+    AchievementInfo::Destroy();
+}
+
 BENCHMARK_DEFINE_F(SaveFixture, GameDataSave)(benchmark::State& state) {
     GameData& record = *GameData::share();
     sqliteDB& db = *sqliteDB::Share();
@@ -172,5 +203,6 @@ void configure(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK_REGISTER_F(SaveFixture, AchievementTap)->Apply(configure);
+BENCHMARK_REGISTER_F(SaveFixture, AchievementCountTap)->Apply(configure);
 BENCHMARK_REGISTER_F(SaveFixture, GameDataSave)->Apply(configure);
 BENCHMARK_REGISTER_F(SaveFixture, PauseSavePoint)->Apply(configure);

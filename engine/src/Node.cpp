@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/Action.h"
 #include "engine/Director.h"
@@ -17,13 +18,23 @@ ActionManager* actionManager() { return Director::getInstance()->getActionManage
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 
 // Children may add or remove siblings from their callbacks; walk a retained copy.
+// The copies are kept, one per nesting depth (a deque never moves them), so nodes
+// entering and leaving the stage all the time (table cells) allocate nothing once
+// the longest child list of each depth has been seen. Main thread only.
 template <class Fn>
 void forEachChild(const std::vector<Node*>& children, Fn fn) {
     if (children.empty()) return;
-    std::vector<Node*> copy(children);
+    static std::deque<std::vector<Node*>> copies;
+    static std::size_t depth = 0;
+    if (copies.size() <= depth) copies.emplace_back();
+    std::vector<Node*>& copy = copies[depth];
+    copy.assign(children.begin(), children.end());
+    ++depth;
     for (Node* c : copy) c->retain();
     for (Node* c : copy) fn(c);
     for (Node* c : copy) c->release();
+    --depth;
+    copy.clear();
 }
 }  // namespace
 

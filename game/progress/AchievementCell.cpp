@@ -6,6 +6,7 @@
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "engine/Touch.h"
 #include "engine/SpriteFrameCache.h"
 #include "progress/AchievementData.h"
 #include "progress/AchievementFonts.h"
@@ -14,6 +15,26 @@
 #include "util/SpriteHelpers.h"
 
 namespace {
+
+// A row's menu takes only touches inside the table's view: a button scrolled under the
+// title bar is clipped from sight and must not be pressed through the bar.
+class RowMenu : public engine::Menu {
+public:
+    bool ccTouchBegan(engine::Touch* touch, engine::Event* event) override {
+        return inTableView(touch) && engine::Menu::ccTouchBegan(touch, event);
+    }
+
+private:
+    bool inTableView(const engine::Touch* touch) const {
+        for (const engine::Node* n = getParent(); n; n = n->getParent())
+            if (auto* table = dynamic_cast<const engine::TableView*>(n)) {
+                const engine::Vec2 local = table->convertToNodeSpace(touch->getLocation());
+                const engine::Size view = table->getViewSize();
+                return local.x >= 0 && local.y >= 0 && local.x < view.width && local.y < view.height;
+            }
+        return true;  // not in a table: nothing clips it
+    }
+};
 
 // Squeezes a label horizontally so it is at most `limit` wide.
 void fitWidth(engine::Node* label, float limit) {
@@ -41,7 +62,7 @@ bool AchievementCell::init(float width) {
     name_->setPosition(w * 0.5f - 20, 60);
     addChild(name_);
 
-    menu_ = engine::Menu::create();
+    menu_ = engine::createAutoreleased<RowMenu>();
     menu_->setPosition(0, 0);
     addChild(menu_);
     engine::Node* face = Create9Box("empty_btn.png", 150, 100);

@@ -233,3 +233,39 @@ TEST_F(NodeTest, ChildRemovingASiblingDuringExitIsSafe) {
     frames(1);
     SUCCEED();
 }
+
+// Walks nest (a child's enter adds a whole subtree elsewhere): each walk keeps its own
+// copy of the children, so every node enters exactly once.
+TEST_F(NodeTest, EnterThatAddsASubtreeDuringTheWalkEntersEveryNodeOnce) {
+    struct Counter : Node {
+        int enters = 0;
+        Node* addOnEnter = nullptr;
+        Node* into = nullptr;
+        void onEnter() override {
+            ++enters;
+            Node::onEnter();
+            if (addOnEnter && into) {
+                into->addChild(addOnEnter);
+                addOnEnter = nullptr;
+            }
+        }
+    };
+    Node* parent = Node::create();
+    std::vector<Counter*> nodes;
+    for (int i = 0; i < 4; ++i) nodes.push_back(createAutoreleased<Counter>());
+    auto* extra = createAutoreleased<Counter>();
+    std::vector<Counter*> extraChildren;
+    for (int i = 0; i < 3; ++i) {
+        extraChildren.push_back(createAutoreleased<Counter>());
+        extra->addChild(extraChildren.back());
+    }
+    for (Counter* n : nodes) parent->addChild(n);
+    nodes[1]->addOnEnter = extra;
+    nodes[1]->into = parent;
+    scene->addChild(parent);
+    for (Counter* n : nodes) EXPECT_EQ(n->enters, 1);
+    EXPECT_EQ(extra->enters, 1);
+    for (Counter* n : extraChildren) EXPECT_EQ(n->enters, 1);
+    EXPECT_EQ(parent->getChildrenCount(), 5u);
+    parent->removeFromParent();
+}

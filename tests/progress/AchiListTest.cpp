@@ -179,6 +179,26 @@ TEST_F(AchiListBehaviour, ScrollingReusesCells) {
     EXPECT_EQ(achievement(12)->stage, 0);
 }
 
+// A button scrolled half under the title bar can be pressed only where it shows.
+TEST_F(AchiListBehaviour, AButtonUnderTheTitleBarIsPressedOnlyWhereItShows) {
+    startStage();
+    achievement(1)->current = 2;  // row 0 pending
+    const int before = coins();
+    openList();
+    host->wait(0.4);
+    engine::TableView* table = list.get()->tableView();
+    table->setContentOffset(table->getContentOffset() + engine::Vec2(0, 60));
+    host->frames(1);
+    const engine::Vec2 centre = hosts::HeadlessHost::worldPosition(row(0)->rewardButton());
+    ASSERT_NEAR(centre.y, 1016, 0.01);  // the view's top edge
+    host->tap(centre.x, 1040);  // on the bar, over the hidden half
+    host->frames(1);
+    EXPECT_EQ(coins(), before);
+    host->tap(centre.x, 995);  // on the half in sight
+    host->frames(1);
+    EXPECT_EQ(coins(), before + 2);
+}
+
 TEST_F(AchiListBehaviour, CloseSlidesUpAndRemovesTheList) {
     startStage();
     openList();
