@@ -2,6 +2,7 @@
 // its bonus labels, then the win panel (next level) or the failure panel (best score,
 // score report, replay for a rewarded video, more games). The rhythm itself is decided
 // by rules::clearLeftoverTick.
+#include <algorithm>
 #include <string>
 
 #include "bridge/BuildSettings.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr float kToolsBarLeaveSeconds = 0.5f;
 constexpr float kTitleWidth = 600.0f;
+constexpr float kTitleMargin = 6.0f;
 constexpr int kRewardWatched = 1;
 constexpr int kRewardRefused = 2;
 constexpr int kRewardGapSeconds = 30;
@@ -110,6 +112,9 @@ void GameLayer::vectoryOrFailed() {
     removeChildByTag(kTagPauseDialog, true);
     if (auto* topMenu = static_cast<engine::Menu*>(getChildByTag(kTagTopMenu))) topMenu->setEnabled(true);
     levelEnded_ = true;
+    // The panel's title says how the level went; the target line below the heads-up
+    // display would only repeat it, and on tall screens the final score lands on it.
+    if (engine::Node* target = hudLabel(kTagTargetLabel)) target->setVisible(false);
     if (rules::isLevelWon(score_, target_)) {
         showWinPanel();
     } else {
@@ -204,9 +209,16 @@ void GameLayer::addTopPanelAndTitle(engine::Node* container, const char* titleKe
     }
     const std::string text = limited(FormatInt(LocalizedText(titleKey), level_ + 1), kTitleTextLimit);
     engine::LabelBMFont* title = engine::LabelBMFont::create(text, LocalizedLabelFont());
-    const float width = title->getContentSize().width;
-    if (width > 0) title->setScale(kTitleWidth / width);
-    title->setPosition(w / 2, h - 50 - (h - 1136) / 4);
+    const float y = h - 50 - (h - 1136) / 4;
+    const float panelBottom = h - static_cast<int>((h - 1136) / 4 + 120);
+    const engine::Size size = title->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        // 600 units wide, unless that would reach past the panel: a short text in big
+        // glyphs would otherwise be cut at the top of the screen.
+        const float room = 2 * (std::min(h - y, y - panelBottom) - kTitleMargin);
+        title->setScale(std::min(kTitleWidth / size.width, room / size.height));
+    }
+    title->setPosition(w / 2, y);
     container->addChild(title);
 }
 

@@ -66,6 +66,10 @@ protected:
             }
         FAIL() << "no pair of 3s";
     }
+    bool hudTargetVisible() const {
+        engine::Node* hud = topMenu()->getChildByTag(GameLayer::kTagHudItem);
+        return hud->getChildByTag(GameLayer::kTagTargetLabel)->isVisible();
+    }
     engine::LabelBMFont* bonusLabel() const {
         return dynamic_cast<engine::LabelBMFont*>(layer()->getChildByTag(GameLayer::kTagBonusLabel));
     }
@@ -188,7 +192,7 @@ TEST_F(LevelEndTest, TheWinPanelBringsTheLogoBackAndLeadsToTheNextIntro) {
     EXPECT_EQ(next->getPosition(), engine::Vec2(320, 568 - 100));
     host->wait(0.3);
     EXPECT_LT(next->getScale(), 1.0f);  // pulsing
-    // The title is always 600 units wide, under the top edge.
+    // The title is 600 units wide at most, inside the top panel.
     std::vector<engine::LabelBMFont*> titles;
     for (engine::Node* child : topMenu()->getChildren()) {
         if (child->getTag() == GameLayer::kTagHudItem) continue;  // its target label reads the same
@@ -196,8 +200,11 @@ TEST_F(LevelEndTest, TheWinPanelBringsTheLogoBackAndLeadsToTheNextIntro) {
             if (label->getString() == "Level 1 Clear!") titles.push_back(label);
     }
     ASSERT_EQ(titles.size(), 1u);
-    EXPECT_NEAR(titles[0]->getContentSize().width * titles[0]->getScale(), 600.0f, 0.01f);
+    EXPECT_LE(titles[0]->getContentSize().width * titles[0]->getScale(), 600.01f);
+    EXPECT_LE(titles[0]->getContentSize().height * titles[0]->getScale(), 100.0f);
+    EXPECT_GT(titles[0]->getContentSize().width * titles[0]->getScale(), 300.0f);
     EXPECT_EQ(titles[0]->getPosition(), engine::Vec2(320, 1136 - 50));
+    EXPECT_FALSE(hudTargetVisible());
     host->wait(1.5);
     EXPECT_EQ(game->getChildByTag(GameLayer::kTagLogo)->getPosition(), engine::Vec2(320, 1136 - 240));
     // Nothing is stored or reported on a win.

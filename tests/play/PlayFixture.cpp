@@ -11,12 +11,15 @@
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
+#include "util/LocalizedString.h"
 
 void PlayFixture::TearDown() {
     host.reset();
     // Each test gets a fresh record in its own writable directory.
     GameData::Destroy();
     sqliteDB::Destroy();
+    // The next start picks the string table of its own language.
+    LocalizedString::Destroy();
     CONTINUESCORE = 0;
 }
 
