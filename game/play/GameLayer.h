@@ -113,6 +113,8 @@ public:
 
     // ---- timers and call-backs ----
     void changeScore(float dt);
+    // Points won (a removal, a tool); the count-up moves them into the score.
+    void addPendingScore(int points) { pendingScore_ += points; }
     void playDongHuaCanNotTouch(float dt);
     void CheckAchievementUpdate(float dt);
     void CheckAchievement(int id);
