@@ -71,9 +71,10 @@ World& world() {
     return *w;
 }
 
-// Keeps the count-up running: it moves a quarter of what is pending each frame.
+// Keeps the count-up running (a quarter of what is pending a frame, at least 5), in
+// amounts small enough that the score stays far from the int limit over millions of frames.
 void keepCounting(GameLayer* game) {
-    if (game->pendingScore() < 400) game->addPendingScore(100000);
+    if (game->pendingScore() < 100) game->addPendingScore(1000);
 }
 
 void BM_PlayFrameUpdate(benchmark::State& state) {
