@@ -18,6 +18,7 @@
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
+#include "support/TempDir.h"
 #include "util/SoundHelpers.h"
 
 namespace {
@@ -289,4 +290,39 @@ TEST_F(PauseTest, ADialogStillOpenWhenTheResultComesIsRemoved) {
     ASSERT_NE(dialog(), nullptr);
     ASSERT_TRUE(waitForResult());
     EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(PauseTest, AGameLeftAtThePauseDialogContinuesWithItsBoardIconsLevelAndScores) {
+    TempDir files;
+    ASSERT_FALSE(files.path().empty());
+    writableDir = files.path() + "/";
+    startWithBoard(kBoard, 3, 7000);
+    finishDropIn();
+    tapCell(0, 0);
+    tapCell(0, 0);
+    host->wait(0.5);
+    rules::IconAssignment icons = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+    layer()->board().icons() = icons;
+    layer()->keyBackClicked();
+    const rules::Grid grid = layer()->board().grid();
+    ASSERT_TRUE(layer()->lastSavePointStored());
+
+    // The process ends here (quit or killed: the save point is committed already) and a
+    // new one starts on the same files; the main menu's Continue asks for the saved level.
+    TearDown();
+    startGame();
+    GameData* data = GameData::share();
+    ASSERT_TRUE(data->have_map);
+    ASSERT_EQ(data->curr_map, 3);
+    SceneManager manager;
+    manager.goToGameScene(data->curr_map, false);
+    host->frames(1);
+    ASSERT_NE(layer(), nullptr);
+    EXPECT_EQ(layer()->level(), 3);
+    EXPECT_EQ(layer()->board().grid(), grid);
+    EXPECT_EQ(layer()->board().icons(), icons);
+    EXPECT_EQ(layer()->score(), 7020);
+    EXPECT_EQ(layer()->levelScore(), 20);
+    // Continued once.
+    EXPECT_FALSE(data->have_map);
 }

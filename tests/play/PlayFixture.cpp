@@ -29,6 +29,7 @@ void PlayFixture::startGame(double clockStart, int frameWidth, int frameHeight) 
     options.height = frameHeight;
     options.clockStart = clockStart;
     options.language = language;
+    options.writableDir = writableDir;
     host = std::make_unique<hosts::HeadlessHost>(options);
     ASSERT_TRUE(host->start(CreateGameApplication())) << host->error();
     // The stand-in leaves in its first frame; the play screen comes in with the next.

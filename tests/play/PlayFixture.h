@@ -44,4 +44,5 @@ protected:
 
     std::unique_ptr<hosts::HeadlessHost> host;
     std::string language = "en_US";  // of the next startGame
+    std::string writableDir;          // of the next startGame; empty: a fresh one per host
 };
