@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include "FakeJava.h"
 #include "PlayFixture.h"
+#include "bridge/BridgeState.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -325,4 +327,27 @@ TEST_F(PauseTest, AGameLeftAtThePauseDialogContinuesWithItsBoardIconsLevelAndSco
     EXPECT_EQ(layer()->levelScore(), 20);
     // Continued once.
     EXPECT_FALSE(data->have_map);
+}
+
+TEST_F(PauseTest, HalfASecondAfterOpeningTheDialogAsksForAnInterstitial) {
+    FakeJava java;
+    java.addMethod("onCB_HasCache", "()I");
+    java.addMethod("onCB_Show", "()V");
+    java.intAnswer = 1;  // one is cached
+    bridge::ResetState();
+    startWithBoard(kBoard);
+    finishDropIn();
+    java.calls.clear();
+    layer()->menuCallbackPause(layer());
+    host->frames(29);
+    EXPECT_TRUE(java.calls.empty());
+    host->frames(1);
+    EXPECT_EQ(java.calls, (std::vector<std::string>{"onCB_HasCache()", "onCB_Show()"}));
+    // A second pause within 120 s shows none.
+    host->tap(host->worldPosition(continueItem()));
+    host->wait(0.6);
+    java.calls.clear();
+    layer()->menuCallbackPause(layer());
+    host->wait(1.0);
+    EXPECT_TRUE(java.calls.empty());
 }
