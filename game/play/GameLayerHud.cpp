@@ -100,9 +100,6 @@ void GameLayer::initTopSprites() {
         pause->setPosition(w - 50, yTop);
         topMenu->addChild(pause, 0, kTagPauseButton);
     }
-    // A score counted before the display existed (a restored board) may already have
-    // passed the target.
-    refreshScoreDisplay();
 }
 
 engine::LabelBMFont* GameLayer::hudLabel(int tag) const {
