@@ -1,7 +1,10 @@
 #pragma once
 // The screen a level is played on. It owns the board state (rules::Board), deals or
 // restores the board, lets the tiles drop in, routes taps to the rules and animates what
-// the rules decided: selection, removal with its labels, and the collapse.
+// the rules decided: selection, removal with its labels, and the collapse
+// (GameLayer.cpp, GameLayerMove.cpp); it shows the heads-up display, counts the score up
+// and opens the pause dialog, which is the level's save point (GameLayerHud.cpp); and it
+// runs the level end: clearing, win and failure panels, replay (GameLayerEnd.cpp).
 #include <string>
 #include <vector>
 
