@@ -351,3 +351,48 @@ TEST_F(PauseTest, HalfASecondAfterOpeningTheDialogAsksForAnInterstitial) {
     host->wait(1.0);
     EXPECT_TRUE(java.calls.empty());
 }
+
+TEST_F(PauseTest, AWriteRefusedInsideTheSavePointStoresNothingOfIt) {
+    startWithBoard(kBoard, 2, 5000);
+    finishDropIn();
+    layer()->menuCallbackPause(layer());
+    ASSERT_TRUE(layer()->lastSavePointStored());
+    const Stored first = readStored(dir());
+    host->tap(host->worldPosition(continueItem()));
+    host->wait(0.6);
+    tapCell(0, 0);
+    tapCell(0, 0);
+    host->wait(0.5);
+    layer()->board().icons() = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+
+    // The store refuses the very last write of the save point (the twelfth icon); the
+    // board, the record and eleven icons went in before it.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir() + "UserData.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "create trigger refuse_last_icon before insert on valDB when new.val_name = 'icon_11' "
+                           "begin select raise(abort, 'disk full'); end",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    layer()->menuCallbackPause(layer());
+    EXPECT_FALSE(layer()->lastSavePointStored());
+    ASSERT_EQ(sqlite3_exec(other, "drop trigger refuse_last_icon", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    const Stored now = readStored(dir());
+    EXPECT_EQ(now.board, first.board);
+    EXPECT_EQ(now.lastScore, first.lastScore);
+    EXPECT_EQ(now.levelScore, first.levelScore);
+    EXPECT_EQ(now.icons, first.icons);
+    EXPECT_TRUE(now.haveMap);
+    EXPECT_EQ(GameData::share()->last_score, first.lastScore);
+    // The next save point goes through whole.
+    host->tap(host->worldPosition(continueItem()));
+    host->wait(0.6);
+    layer()->menuCallbackPause(layer());
+    EXPECT_TRUE(layer()->lastSavePointStored());
+    const Stored next = readStored(dir());
+    EXPECT_EQ(next.lastScore, layer()->score());
+    EXPECT_EQ(next.icons, (std::vector<int>{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(next.board, cellsOf(layer()->board().grid()));
+}
