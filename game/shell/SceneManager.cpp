@@ -4,6 +4,7 @@
 #include "engine/Transitions.h"
 #include "menus/MainLayer.h"
 #include "play/GameLayer.h"
+#include "play/LayerBetweenMainAndGame.h"
 
 namespace {
 constexpr float kSwitchSeconds = 1.2f;
@@ -28,11 +29,16 @@ void SceneManager::createMainScene() {
     }
 }
 
-// The level intro is built by its own screen, which is not in the game yet. Until then
-// it goes straight on to the play screen it would lead to.
 void SceneManager::createBetweenScene(int level, bool newBoard) {
-    createGameScene(level, newBoard);
-    betweenScene_ = gameScene_.get();
+    engine::Scene* scene = engine::Scene::create();
+    betweenScene_ = scene;
+    if (LayerBetweenMainAndGame* layer = LayerBetweenMainAndGame::create()) {
+        layer->setSceneManager(this);
+        layer->setLevel(level);
+        layer->setNewBoard(newBoard);
+        layer->initString();
+        scene->addChild(layer);
+    }
 }
 
 void SceneManager::goToGameScene(int level, bool newBoard) {

@@ -13,6 +13,7 @@
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
+#include "util/LocalizedString.h"
 
 void PlayFixture::TearDown() {
     host.reset();
@@ -20,6 +21,8 @@ void PlayFixture::TearDown() {
     AchievementInfo::Destroy();
     GameData::Destroy();
     sqliteDB::Destroy();
+    // The next start picks the string table of its own language.
+    LocalizedString::Destroy();
     CONTINUESCORE = 0;
 }
 
@@ -29,6 +32,7 @@ void PlayFixture::startGame(double clockStart, int frameWidth, int frameHeight) 
     options.height = frameHeight;
     options.clockStart = clockStart;
     options.language = language;
+    options.writableDir = writableDir;
     host = std::make_unique<hosts::HeadlessHost>(options);
     // The game's own launch and start-up loading, straight to level 0 on a new board.
     ASSERT_TRUE(host->start(CreateGameApplicationAt([](SceneManager* manager) {
@@ -94,3 +98,10 @@ void PlayFixture::tapCell(int row, int column) { host->tap(cellCentre(row, colum
 int PlayFixture::tilesOnScreen() const { return static_cast<int>(childrenOfType<Star>(layer()).size()); }
 
 int PlayFixture::effects(const std::string& file) const { return host->audio()->count("playEffect", file); }
+
+bool PlayFixture::waitForResult(double maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !layer()->isLevelEnded(); ++i) host->frames(1);
+    return layer()->isLevelEnded();
+}
+
+engine::Node* PlayFixture::topMenu() const { return layer()->getChildByTag(GameLayer::kTagTopMenu); }

@@ -38,7 +38,12 @@ protected:
     int effects(const std::string& file) const;
     static rules::Grid gridFrom(const std::vector<std::string>& rowsTopFirst);
 
+    // Level end: steps frames until the result panel is shown (false after maxSeconds).
+    bool waitForResult(double maxSeconds = 30);
+    // The play screen's top menu, or null.
+    engine::Node* topMenu() const;
+
     std::unique_ptr<hosts::HeadlessHost> host;
-    // The device language the game starts with.
-    std::string language = "en_US";
+    std::string language = "en_US";  // of the next startGame
+    std::string writableDir;          // of the next startGame; empty: a fresh one per host
 };
