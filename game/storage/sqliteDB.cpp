@@ -372,7 +372,9 @@ void* sqliteDB::getBlobForKey(char const* key, int& count) {
 
     if (packet.empty()) return std::malloc(1);  // an empty value, stored as such
 
-    const std::size_t size = qlz::qlz_size_decompressed(packet.data(), packet.size());
+    // The header is checked against the stored length before its size is trusted: a
+    // damaged packet must not make us allocate what it claims.
+    const std::size_t size = qlz::qlz_size_decodable(packet.data(), packet.size());
     if (size == 0 || size > std::size_t(INT_MAX)) return nullptr;
     void* out = std::malloc(size);
     if (!out) return nullptr;
