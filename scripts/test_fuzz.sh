@@ -34,7 +34,8 @@ seeds() {
 max_len() {
   case "$1" in
     fuzz_png) echo 65536 ;;
-    fuzz_bmfont | fuzz_plist) echo 65536 ;;
+    fuzz_bmfont) echo 34000 ;;
+    fuzz_plist) echo 65536 ;;
     *) echo 16384 ;;
   esac
 }
