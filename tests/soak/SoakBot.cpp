@@ -31,6 +31,10 @@ bool SoakBot::launch(bool continueSaved) {
     shutDown();
     hosts::HeadlessOptions options;
     options.writableDir = writableDir_;
+    // A small framebuffer (the design stays 640 x 1136, scaled): the soak is about
+    // memory and storage, and drawing fewer pixels keeps it quick.
+    options.width = 320;
+    options.height = 568;
     options.language = "en_US";
     // Every start a day later: a fresh deal each time (srand(time)).
     clock_ += 86400.0;

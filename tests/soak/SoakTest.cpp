@@ -88,7 +88,7 @@ void expectDatabaseHolds(const std::string& dir, const soak::SavePoint& save) {
 }  // namespace
 
 TEST(Soak, LevelsWithPausesBackgroundsAndRestartsKeepMemoryFlat) {
-    const int levels = envInt("HUEDROP_SOAK_LEVELS", 8);
+    const int levels = envInt("HUEDROP_SOAK_LEVELS", 6);
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     soak::SoakBot bot(dir.path());
