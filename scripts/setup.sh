@@ -13,6 +13,7 @@ PACKAGES=(
   openjdk-17-jdk-headless
   zip unzip
   libutfcpp-dev
+  clang libclang-rt-dev
 )
 # The resource generator's inputs (only needed to rebuild assets/).
 if [[ "${1:-}" == "--generator" ]]; then
