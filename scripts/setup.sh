@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   zip unzip
+  libutfcpp-dev
+  clang libclang-rt-dev
 )
 # The resource generator's inputs (only needed to rebuild assets/).
 if [[ "${1:-}" == "--generator" ]]; then

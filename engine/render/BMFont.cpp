@@ -1,6 +1,7 @@
 #include "engine/BMFont.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -18,7 +19,10 @@ struct FntLine {
 
     int integer(const char* key, int fallback = 0) const {
         for (const auto& p : pairs)
-            if (p.first == key) return int(std::strtol(p.second.c_str(), nullptr, 10));
+            if (p.first == key) {  // out-of-range numbers saturate instead of wrapping
+                const long v = std::strtol(p.second.c_str(), nullptr, 10);
+                return int(std::clamp<long>(v, INT_MIN, INT_MAX));
+            }
         return fallback;
     }
     std::string text(const char* key) const {
@@ -78,7 +82,9 @@ bool BMFontConfiguration::parse(const std::string& text) {
         FntLine line = splitLine(raw);
         if (line.tag == "info") {
             face_ = line.text("face");
-            size_ = std::abs(line.integer("size"));
+            // Some tools write the size negated; |INT_MIN| has no int, so it stays INT_MAX.
+            const int size = line.integer("size");
+            size_ = size >= 0 ? size : size == INT_MIN ? INT_MAX : -size;
         } else if (line.tag == "common") {
             lineHeight_ = line.integer("lineHeight");
             base_ = line.integer("base");
@@ -164,33 +170,6 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
 void BMFont::purgeCache() { fontCache().clear(); }
 
 // ---- text ----
-
-void decodeUtf8(const std::string& s, std::vector<uint32_t>& out) {
-    out.clear();
-    size_t i = 0, n = s.size();
-    while (i < n) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        uint32_t cp;
-        int extra;
-        if (c < 0x80) { cp = c; extra = 0; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        int k = 1;
-        for (; k <= extra; ++k) {
-            if (i + size_t(k) >= n || (static_cast<unsigned char>(s[i + size_t(k)]) & 0xC0) != 0x80) break;
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
-        }
-        if (k <= extra) {  // broken sequence: one replacement for the bytes it had
-            out.push_back(0xFFFD);
-            i += size_t(k);
-            continue;
-        }
-        out.push_back(cp);
-        i += size_t(extra) + 1;
-    }
-}
 
 namespace {
 

@@ -1,3 +1,7 @@
+// XML plists for the sprite atlases, read by hand. Weighed against libplist: the atlases
+// are XML from our own generator (binary plists are never needed), this reader bounds
+// nesting and has its own fuzz target, and the Android build would otherwise have to
+// compile libplist (LGPL, autotools) into the app's library.
 #include "engine/Plist.h"
 
 #include <cctype>

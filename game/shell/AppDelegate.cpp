@@ -7,6 +7,7 @@
 #include "shell/DesignResolution.h"
 #include "shell/GameStart.h"
 #include "shell/InitWorld.h"
+#include "storage/sqliteDB.h"
 #include "util/SoundHelpers.h"
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -24,6 +25,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::NotificationCenter::getInstance()->postNotification("APP_ENTER_BACKGROUND");
+    // After the post, so the save the play screen makes on it is in the file too: a
+    // backgrounded app may be killed, backed up or copied without another word.
+    sqliteDB::Checkpoint();
     engine::Director* director = engine::Director::getInstance();
     director->stopAnimation();
     director->pause();

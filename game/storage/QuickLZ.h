@@ -33,6 +33,12 @@ std::size_t qlz_compress(const void* source, char* destination, std::size_t size
 std::size_t qlz_size_decompressed(const char* packet, std::size_t length);
 std::size_t qlz_size_compressed(const char* packet, std::size_t length);
 
+// The uncompressed size of a packet of exactly `length` bytes, when its header agrees
+// with that length (its total size field, and an uncompressed size the body can
+// produce: the stored size for a stored body, at most 85 bytes a body byte for a
+// compressed one); 0 otherwise. Lets a caller size its buffer before trusting a header.
+std::size_t qlz_size_decodable(const char* packet, std::size_t length);
+
 // Decodes a packet of exactly `length` bytes into `destination` (capacity bytes).
 // Returns the uncompressed size, or 0 when the packet is damaged, of another
 // configuration, larger than 2 GB, or does not fit the destination.

@@ -112,6 +112,12 @@ std::size_t qlz_size_compressed(const char* packet, std::size_t length) {
     return readHeader(reinterpret_cast<const std::uint8_t*>(packet), length, h) ? h.total : 0;
 }
 
+std::size_t qlz_size_decodable(const char* packet, std::size_t length) {
+    Header h;
+    const auto* in = reinterpret_cast<const std::uint8_t*>(packet);
+    return readHeader(in, length, h) && plausible(h, length) ? h.size : 0;
+}
+
 std::size_t qlz_decompress(const char* packet, std::size_t length, void* destination,
                            std::size_t capacity, qlz_state_decompress* state) {
     const auto* in = reinterpret_cast<const std::uint8_t*>(packet);

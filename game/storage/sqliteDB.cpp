@@ -70,6 +70,8 @@ bool sqliteDB::Create(char const* path, const Settings& settings) {
     return true;
 }
 
+bool sqliteDB::Checkpoint() { return instance && instance->checkpointLog(); }
+
 void sqliteDB::Destroy() {
     delete instance;
     instance = nullptr;
@@ -86,7 +88,19 @@ sqliteDB::sqliteDB(char const* path, const Settings& settings) {
 sqliteDB::~sqliteDB() {
     if (batchDepth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     finalizeCached();
+    // SQLite checkpoints when its last connection closes, but only if nothing keeps
+    // the log busy; doing it here says so and leaves an empty log either way.
+    checkpointLog();
     sqlite3_close(db_);
+}
+
+bool sqliteDB::checkpointLog() {
+    // Inside a batch the open transaction is not the last save yet; it is copied
+    // with the next checkpoint after it commits.
+    if (!db_ || batchDepth_ > 0) return false;
+    // TRUNCATE also resets the log to zero bytes, so an old log copied along with the
+    // file cannot hold frames the file lacks.
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool sqliteDB::tableExists(const char* countQuery, int* error) {
@@ -372,7 +386,9 @@ void* sqliteDB::getBlobForKey(char const* key, int& count) {
 
     if (packet.empty()) return std::malloc(1);  // an empty value, stored as such
 
-    const std::size_t size = qlz::qlz_size_decompressed(packet.data(), packet.size());
+    // The header is checked against the stored length before its size is trusted: a
+    // damaged packet must not make us allocate what it claims.
+    const std::size_t size = qlz::qlz_size_decodable(packet.data(), packet.size());
     if (size == 0 || size > std::size_t(INT_MAX)) return nullptr;
     void* out = std::malloc(size);
     if (!out) return nullptr;

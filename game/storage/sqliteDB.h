@@ -23,6 +23,11 @@ public:
     static bool Create(char const* path);
     static bool Create(char const* path, const Settings& settings);
     static void Destroy();
+    // Copies every commit in the write-ahead log into "UserData.db" itself and empties
+    // the log, so the file alone (a backup, a support copy) holds the last save. Done
+    // when the app goes to the background and when the store closes; does nothing
+    // (and returns false) when no store is open.
+    static bool Checkpoint();
 
     explicit sqliteDB(char const* path);
     sqliteDB(char const* path, const Settings& settings);
@@ -68,6 +73,8 @@ public:
         sqliteDB* db_;
         bool open_;
     };
+
+    bool checkpointLog();
 
     bool isValuesReady() const { return valuesReady_; }
     bool isBlobReady() const { return blobReady_; }

@@ -1,5 +1,6 @@
 #include "HeadlessHost.h"
 
+#include <GLES2/gl2.h>
 #include <cxxabi.h>
 #include <unistd.h>
 
@@ -191,6 +192,10 @@ void HeadlessHost::step() {
     if (director->isAnimating()) drawn_ = true;
     sharedGL().context->makeCurrent();
     director->mainLoop(kFrameSeconds);
+    // A window's buffer swap ends the frame's GL work; the surfaceless target has no
+    // swap, and without a flush the driver keeps every frame's queued work (and the
+    // vertex copies it made) without end.
+    glFlush();
     ++frameCount_;
 }
 

@@ -59,7 +59,8 @@ TEST(Utf8Test, Utf8ToUtf16ReplacesMalformedInput) {
         {"\xF0\x9F\x98\x80", u"\U0001F600"},
         {"\xC3", u"\uFFFD"},                  // cut short at the end
         {"\xE2\x82x", u"\uFFFDx"},            // cut short before ASCII
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},        // overlong lead, stray continuation
+        {"\xC0\xAF", u"\uFFFD"},              // overlong two-byte form: one sequence
+        {"\xC0\xAF" "\xAF" "b", u"\uFFFDb"},    // with a stray continuation after it
         {"\xE0\x80\xAF", u"\uFFFD"},          // overlong three-byte form
         {"\xED\xA0\xBD", u"\uFFFD"},          // an encoded surrogate half
         {"\xF4\x90\x80\x80", u"\uFFFD"},      // past U+10FFFF

@@ -1,6 +1,7 @@
 // BMFont text files and the label's line layout (wrapping, alignment, kerning).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +57,23 @@ TEST_F(BMFontLayout, RejectsFilesThatAreNoFont) {
     EXPECT_FALSE(bad.parse("common lineHeight=20\n"));                          // no glyph
     EXPECT_TRUE(bad.parse("common lineHeight=20\nchar id=65 xadvance=3 x=-9999999999999\n"));
     EXPECT_EQ(BMFont::fromText("garbage"), nullptr);
+}
+
+TEST_F(BMFontLayout, SizeIsTheMagnitudeEvenAtTheIntLimits) {
+    const struct {
+        const char* size;
+        int expected;
+    } cases[] = {
+        {"20", 20}, {"-20", 20}, {"0", 0},
+        {"2147483647", INT_MAX}, {"-2147483647", INT_MAX},
+        {"-2147483648", INT_MAX},           // |INT_MIN| does not fit an int
+        {"-99999999999", INT_MAX}, {"99999999999", INT_MAX},  // saturate, never wrap
+    };
+    for (const auto& c : cases) {
+        BMFontConfiguration cfg;
+        ASSERT_TRUE(cfg.parse(std::string("info size=") + c.size + "\ncommon lineHeight=20\nchar id=65 xadvance=3\n"));
+        EXPECT_EQ(cfg.size(), c.expected) << "size=" << c.size;
+    }
 }
 
 TEST_F(BMFontLayout, SingleLineWithKerning) {
@@ -133,6 +151,23 @@ TEST_F(BMFontLayout, MalformedUtf8AndUnknownGlyphs) {
     EXPECT_EQ(cps, (std::vector<uint32_t>{'A', 0xFFFD}));
     decodeUtf8("\xFF" "B", cps);
     EXPECT_EQ(cps, (std::vector<uint32_t>{0xFFFD, 'B'}));
+    const struct {
+        const char* bytes;
+        std::vector<uint32_t> expected;
+    } strict[] = {
+        {"\xED\xA0\x80" "A", {0xFFFD, 'A'}},          // an encoded surrogate half
+        {"\xC0\x80" "A", {0xFFFD, 'A'}},              // overlong U+0000
+        {"\xE0\x80\xAF", {0xFFFD}},                  // overlong three-byte form
+        {"\xF4\x90\x80\x80", {0xFFFD}},              // above U+10FFFF
+        {"\xF7\xBF\xBF\xBF", {0xFFFD}},              // above U+10FFFF, largest 4-byte lead
+        {"\x80" "A", {0xFFFD, 'A'}},                  // stray continuation byte
+        {"\xF0\x9F\x98\x80\xE4\xB8\xAD\xC3\xA9" "a", {0x1F600, 0x4E2D, 0xE9, 'a'}},  // valid
+        {"\xF4\x8F\xBF\xBF\xEF\xBF\xBD", {0x10FFFF, 0xFFFD}},  // the largest code point, U+FFFD itself
+    };
+    for (const auto& c : strict) {
+        decodeUtf8(c.bytes, cps);
+        EXPECT_EQ(cps, c.expected) << "input of " << std::string(c.bytes).size() << " bytes";
+    }
     layoutText(font, "AzB", 0, TextAlignment::Left, layout);  // no 'z' in the font: skipped
     EXPECT_EQ(lineTexts(layout), (std::vector<std::string>{"AB"}));
 }

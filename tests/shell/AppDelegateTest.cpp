@@ -2,12 +2,15 @@
 // on the headless host with the real application delegate.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "HeadlessHost.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/NotificationCenter.h"
 #include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
@@ -24,6 +27,7 @@
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -131,6 +135,56 @@ TEST_F(AppDelegateTest, BackgroundPostsFirstThenStopsDrawingPausesAndSilences) {
     // ResumeMusic adds nothing: no looping track is remembered.
     EXPECT_EQ(audioOps(host->audio()), (std::vector<std::string>{"resumeBackgroundMusic", "resumeAllEffects"}));
     centre->removeAllObservers(&witness);
+}
+
+namespace {
+
+// Stands for the play screen's save point, which saves when the background post
+// arrives: a few keys in one batch and the board blob.
+class SavesOnBackground : public engine::Ref {
+public:
+    void onPost(engine::Ref*) {
+        GameData* data = GameData::share();
+        data->coins = 4321;
+        data->curr_map = 7;
+        data->have_map = true;
+        data->Save();
+        int cells[100];
+        for (int i = 0; i < 100; ++i) cells[i] = 1 + i % 5;
+        data->SetMapData(cells);
+    }
+};
+
+}  // namespace
+
+TEST_F(AppDelegateTest, AfterGoingToTheBackgroundTheDatabaseFileAloneHoldsTheLastSave) {
+    start();
+    host->wait(3.0);  // the splash has loaded the progress record
+    ASSERT_NE(GameData::share(), nullptr);
+    SavesOnBackground saver;
+    engine::NotificationCenter::getInstance()->addObserver(&saver, &SavesOnBackground::onPost, "APP_ENTER_BACKGROUND");
+    host->background();
+    engine::NotificationCenter::getInstance()->removeAllObservers(&saver);
+
+    // The copy is taken while the store is still open, as a backup would be.
+    const std::string file = engine::FileUtils::getInstance()->getWritablePath() + "UserData.db";
+    TempDir copyDir;
+    ASSERT_FALSE(copyDir.path().empty());
+    const std::string copy = copyDir.file("UserData.db");
+    std::filesystem::copy_file(file, copy);
+    ASSERT_FALSE(std::filesystem::exists(copy + "-wal"));
+
+    sqliteDB fromCopy(copy.c_str());
+    EXPECT_EQ(fromCopy.getIntegerForKey("coins", -1), 4321);
+    EXPECT_EQ(fromCopy.getIntegerForKey("curr_map", -1), 7);
+    EXPECT_TRUE(fromCopy.getBoolForKey("have_map", false));
+    int count = 0;
+    void* board = fromCopy.getBlobForKey("MapData", count);
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(count, 100);
+    EXPECT_EQ(static_cast<const char*>(board)[99], char(1 + 99 % 5));
+    std::free(board);
+    host->foreground();
 }
 
 TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKind) {

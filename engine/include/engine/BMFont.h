@@ -9,6 +9,7 @@
 
 #include "engine/Texture2D.h"
 #include "engine/Types.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 
@@ -87,7 +88,5 @@ struct TextLayout {
 void layoutText(const BMFontConfiguration& font, const std::string& utf8, float lineWidth,
                 TextAlignment alignment, TextLayout& out);
 
-// UTF-8 to code points; malformed bytes become U+FFFD.
-void decodeUtf8(const std::string& utf8, std::vector<uint32_t>& out);
 
 }  // namespace engine
