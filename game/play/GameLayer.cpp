@@ -167,19 +167,6 @@ void GameLayer::callFuncAferStarAction(engine::Node*, void*) {
     setTouchEnabled(true);
 }
 
-void GameLayer::initTopSprites() {
-    if (getChildByTag(kTagTopMenu)) return;
-    engine::Menu* topMenu = engine::Menu::create();
-    topMenu->setPosition(0, 0);
-    addChild(topMenu, kZTopMenu, kTagTopMenu);
-    // Carries labels only; it has no size and no handler, so it reacts to nothing.
-    engine::MenuItem* hud = engine::MenuItem::create();
-    hud->setPosition(0, 0);
-    topMenu->addChild(hud, 0, kTagHudItem);
-    // The wood panel, the level, score, best-score and target labels and the pause
-    // button of the heads-up display are added here by the play-screen work.
-}
-
 engine::Node* GameLayer::hudItem() const {
     engine::Node* topMenu = getChildByTag(kTagTopMenu);
     return topMenu ? topMenu->getChildByTag(kTagHudItem) : nullptr;
@@ -218,26 +205,7 @@ void GameLayer::keyBackClicked() { menuCallbackPause(this); }
 void GameLayer::onEnterBackground(engine::Ref*) { menuCallbackPause(this); }
 void GameLayer::onEnterForeground(engine::Ref*) {}
 
-// ---- timers ----
-
-void GameLayer::changeScore(float) {
-    if (pendingScore_ < 1) return;
-    int step = pendingScore_ < 80 ? 5 : pendingScore_ / 4;
-    if (step > pendingScore_) step = pendingScore_;
-    pendingScore_ -= step;
-    score_ += step;
-    levelScore_ += step;
-    refreshScoreDisplay();
-}
-
 // ---- places left for the screens that build on this one ----
-
-// The score label and the target's "completed" mark of the heads-up display.
-void GameLayer::refreshScoreDisplay() {}
-
-// The level end: clearing the leftovers every 0.4 s once playing is false, the bonus,
-// and the win or failure panel.
-void GameLayer::playDongHuaCanNotTouch(float) {}
 
 // The achievement model counts removed tiles per icon and hammer uses.
 void GameLayer::CountAchievement(int, int) {}
@@ -249,6 +217,3 @@ void GameLayer::CreateToolsMenu() {}
 void GameLayer::UpdateTools(engine::Ref*) {}
 void GameLayer::menuCallbackCloseTool(engine::Ref*) { toolMode_ = rules::kNoTool; }
 void GameLayer::HammerStar(rules::Cell) {}
-
-// The pause dialog, which also saves the board.
-void GameLayer::menuCallbackPause(engine::Ref*) {}

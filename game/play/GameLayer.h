@@ -2,21 +2,26 @@
 // The screen a level is played on. It owns the board state (rules::Board), deals or
 // restores the board, lets the tiles drop in, routes taps to the rules and animates what
 // the rules decided: selection, removal with its labels, and the collapse.
+#include <string>
 #include <vector>
 
 #include "engine/Layer.h"
+#include "menus/CCAlertDelegate.h"
 #include "rules/Board.h"
 #include "rules/Geometry.h"
+#include "rules/LevelEnd.h"
 #include "rules/Tools.h"
 
 class SceneManager;
 class Star;
+class DialogLayer;
 
 namespace engine {
 class LabelBMFont;
+class MenuItem;
 }
 
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public CCAlertDelegate {
 public:
     // Children of the play screen, by tag.
     static constexpr int kTagTopMenu = 0;
@@ -24,6 +29,7 @@ public:
     static constexpr int kTagToolPanel = 2;
     static constexpr int kTagLogo = 3;
     static constexpr int kTagBonusLabel = 8;
+    static constexpr int kTagReplayAlert = 12;
     static constexpr int kTagAchievementPopup = 13;
     static constexpr int kTagPauseDialog = 14;
     static constexpr int kTagShop = 15;
@@ -40,6 +46,9 @@ public:
     static constexpr int kZPraise = 4;
     static constexpr int kZPoints = 5;
     static constexpr int kZLogo = 5;
+    static constexpr int kZBonusLabel = 4;
+    static constexpr int kZReplayAlert = 10;
+    static constexpr int kZPauseDialog = 6;
 
     // Tags of the tile actions that move a tile, so a new motion can replace an old one.
     static constexpr int kActionDropIn = 101;
@@ -58,6 +67,8 @@ public:
     void ccTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void registerWithTouchDispatcher() override;
     void keyBackClicked() override;
+    void onAlertOk(CCAlert* alert) override;
+    void onAlertCancel(CCAlert* alert) override;
 
     void setSceneManager(SceneManager* manager) { sceneManager_ = manager; }
     SceneManager* getSceneManager() const { return sceneManager_; }
@@ -93,6 +104,13 @@ public:
     // True while some move is left.
     bool panDuanStarCanTouchForPlay() const { return board_.panDuanStarCanTouchForPlay(); }
 
+    // ---- level end ----
+    void vectoryOrFailed();
+    void callFuncToNextGameScene(engine::Ref* sender);
+    void menuCallbackReplay(engine::Ref* sender);
+    void menuCallbackMoregames(engine::Ref* sender);
+    void onCheckRewardVideo(float dt);
+
     // ---- timers and call-backs ----
     void changeScore(float dt);
     void playDongHuaCanNotTouch(float dt);
@@ -100,6 +118,8 @@ public:
     void CheckAchievement(int id);
     void CreateToolsMenu();
     void menuCallbackPause(engine::Ref* sender);
+    void ActionCallbackShowAds(engine::Node* sender);
+    void LoopActionCallback(engine::Node* sender);
     void menuCallbackCloseTool(engine::Ref* sender);
     void onEnterBackground(engine::Ref* sender);
     void onEnterForeground(engine::Ref* sender);
@@ -116,6 +136,11 @@ public:
     int levelScore() const { return levelScore_; }
     int pendingScore() const { return pendingScore_; }
     bool isPlaying() const { return playing_; }
+    bool isLeftoverDone() const { return leftoverDone_; }
+    bool isLevelEnded() const { return levelEnded_; }
+    int leftoverCount() const { return leftover_.leftoverCount; }
+    // Whether the last pause save point reached the store.
+    bool lastSavePointStored() const { return lastSaveStored_; }
     bool isNewBoard() const { return newBoard_; }
     int toolMode() const { return toolMode_; }
     rules::Cell lastRemovalCell() const { return lastRemoval_; }
@@ -140,10 +165,31 @@ private:
     engine::Vec2 cellCentre(int row, int column) const;
     engine::Node* hudItem() const;
 
+    // ---- heads-up display ----
+    // Shows "caption\nnumber" (or "caption : number") without allocating once the
+    // label's text has grown to its usual length: the count-up runs every frame.
+    void setCaptionNumber(engine::LabelBMFont* label, const char* caption, const char* separator, int number);
+    engine::LabelBMFont* hudLabel(int tag) const;
+    void refreshScoreDisplay();
+    // The board, level, scores and icons as the one stored save point of the level; the
+    // record in memory keeps its previous values when the store refuses it.
+    bool storeSavePoint(DialogLayer* dialog);
+
+    // ---- level end ----
+    void clearingTick();
+    void leaveToolsAndTopMenu();
+    void showBonusLabel(int bonus);
+    void showWinPanel();
+    void showFailurePanel();
+    engine::Node* addPanelContainer();
+    void addTopPanelAndTitle(engine::Node* container, const char* titleKey);
+    engine::MenuItem* addResultButton(const char* picture, void (GameLayer::*handler)(engine::Ref*), float y, bool pulse);
+    // The rewarded video's status as the bridge reports it (1 watched, 2 no reward).
+    int rewardVideoStatus() const;
+
     // Places left for the screens that build on this one.
     void CountAchievement(int id, int amount);
     void HammerStar(rules::Cell cell);
-    void refreshScoreDisplay();
 
     SceneManager* sceneManager_ = nullptr;
     rules::Board board_;
@@ -158,9 +204,12 @@ private:
     int target_ = 0;
     rules::Cell lastRemoval_{0, 0};
     bool playing_ = true;
-    int leftoverCount_ = 0;
+    rules::LeftoverProgress leftover_;
     bool newBoard_ = true;
     int toolMode_ = rules::kNoTool;
     bool leftoverDone_ = false;
     bool levelEnded_ = false;
+    bool clearingStarted_ = false;
+    bool lastSaveStored_ = false;
+    std::string hudText_;  // the count-up's reused text buffer
 };

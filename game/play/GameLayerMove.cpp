@@ -38,6 +38,9 @@ void resetIcon(Star* star) {
 // ---- tap routing ----
 
 bool GameLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
+    // Once no move is left the board is inert, also for the touches the replay alert
+    // hands on to its delegate.
+    if (!playing_ || levelEnded_) return false;
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
     routeTap(rules::cellOfTouch(p.x, p.y, {origin_.x, origin_.y}));
     // Never claimed: the layer wants no move or end events.

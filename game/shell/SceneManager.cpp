@@ -3,6 +3,7 @@
 #include "engine/Director.h"
 #include "engine/Transitions.h"
 #include "play/GameLayer.h"
+#include "play/LayerBetweenMainAndGame.h"
 #include "shell/StandInLayer.h"
 
 namespace {
@@ -19,10 +20,8 @@ void SceneManager::createGameScene(int level, bool newBoard) {
     }
 }
 
-// The main menu and the level intro are built by their own screens, which are not in
-// the game yet. Until then the main scene is the stand-in start screen (which leads to
-// the first level) and the level intro goes straight on to the play screen it would
-// lead to.
+// The main menu is built by its own screen, which is not in the game yet; until then the
+// main scene is the stand-in start screen (which leads to the first level).
 void SceneManager::createMainScene() {
     engine::Scene* scene = engine::Scene::create();
     mainScene_ = scene;
@@ -33,8 +32,15 @@ void SceneManager::createMainScene() {
 }
 
 void SceneManager::createBetweenScene(int level, bool newBoard) {
-    createGameScene(level, newBoard);
-    betweenScene_ = gameScene_.get();
+    engine::Scene* scene = engine::Scene::create();
+    betweenScene_ = scene;
+    if (LayerBetweenMainAndGame* layer = LayerBetweenMainAndGame::create()) {
+        layer->setSceneManager(this);
+        layer->setLevel(level);
+        layer->setNewBoard(newBoard);
+        layer->initString();
+        scene->addChild(layer);
+    }
 }
 
 void SceneManager::goToGameScene(int level, bool newBoard) {

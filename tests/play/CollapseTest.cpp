@@ -100,8 +100,9 @@ TEST_F(CollapseTest, TilesFallAndColumnsCloseInOneElasticMotion) {
 
 TEST_F(CollapseTest, ADiagonalMoveFallsAndShiftsTogether) {
     // The 5 at (2, 1) falls by 2 and shifts by 1 once the 1s below it and column 0 go.
+    // The pair of 4s keeps a move on the board, so the level end leaves the 5 alone.
     startWithBoard({"..........", "..........", "..........", "..........", "..........",
-                    "..........", "..........", ".5........", "11........", "11........"});
+                    "..........", "..........", ".5........", "11........", "11......44"});
     finishDropIn();
     Star* five = tile(2, 1);
     const engine::Vec2 start = five->getPosition();
@@ -134,6 +135,7 @@ TEST_F(CollapseTest, InvariantHoldsAfterAnimationsOverManyRandomGames) {
             tapCell(cell.row, cell.column);
             EXPECT_EQ(layer()->board().tileCount(), before - group);
             expectCollapsed(layer()->board());
+            if (!layer()->isPlaying()) break;
             // Half of the moves wait for the animations, the others go on at once.
             if (move % 2 == 0) {
                 host->wait(0.7);
@@ -141,12 +143,19 @@ TEST_F(CollapseTest, InvariantHoldsAfterAnimationsOverManyRandomGames) {
             } else {
                 host->frames(std::uniform_int_distribution<int>(1, 20)(random));
             }
-            if (!layer()->isPlaying()) break;
         }
-        host->wait(0.7);
-        expectTilesOnTheirCells();
-        expectCollapsed(layer()->board());
         EXPECT_EQ(layer()->isPlaying(), layer()->board().panDuanStarCanTouchForPlay());
+        if (layer()->isPlaying()) {
+            host->wait(0.7);
+            expectTilesOnTheirCells();
+        } else {
+            // No move left: the level end clears the leftovers, and none stays on the screen.
+            for (int i = 0; i < 60 * 20 && !layer()->isLeftoverDone(); ++i) host->frames(1);
+            host->wait(0.4);
+            EXPECT_EQ(layer()->board().tileCount(), 0);
+            EXPECT_EQ(tilesOnScreen(), 0);
+        }
+        expectCollapsed(layer()->board());
         TearDown();
     }
 }
@@ -198,7 +207,7 @@ TEST_F(CollapseTest, TilesThatDidNotMoveStillHopWhenSelectedRightAfterARemoval) 
 
 TEST_F(CollapseTest, ARemovalWhileTilesHopLeavesNoTileOffItsCell) {
     startWithBoard({"..........", "..........", "..........", "..........", "..........",
-                    "..........", "..........", "3.........", "4.........", "115......."});
+                    "..........", "..........", "3.........", "4.........", "115.....22"});
     finishDropIn();
     tapCell(0, 0);
     host->frames(3);  // the 4 and the 3 above the group are in mid-hop

@@ -79,8 +79,14 @@ TEST_F(MoveTest, FirstTapSelectsRocksHopsAndLabelsTheGroup) {
     EXPECT_NEAR(tile(0, 0)->icon()->getRotation(), -10.0f, 0.01f);
 }
 
+// kThreeGroup with a pair of 5s on the right, so a move is left after the removal and
+// the level end does not start.
+const std::vector<std::string> kThreeGroupAndAPair = {
+    "..........", "..........", "..........", "..........", "..........",
+    "..........", "..........", "..........", ".2......55", "1113434343"};
+
 TEST_F(MoveTest, SecondTapRemovesScoresAndCollapses) {
-    startWithBoard(kThreeGroup);
+    startWithBoard(kThreeGroupAndAPair);
     finishDropIn();
     GameLayer* game = layer();
     Star* standing = tile(1, 1);
@@ -97,7 +103,7 @@ TEST_F(MoveTest, SecondTapRemovesScoresAndCollapses) {
     EXPECT_EQ(game->lastRemovalCell(), (rules::Cell{0, 2}));
     // The board is final at once: the 2 fell into (0, 0), the rest closed up to the left.
     const rules::Grid expected = gridFrom({"..........", "..........", "..........", "..........", "..........",
-                                           "..........", "..........", "..........", "..........", "23434343.."});
+                                           "..........", "..........", "..........", "......55..", "23434343.."});
     EXPECT_EQ(game->board().grid(), expected);
     EXPECT_EQ(tile(0, 0), standing);
     EXPECT_EQ(standing->row, 0);
@@ -110,9 +116,9 @@ TEST_F(MoveTest, SecondTapRemovesScoresAndCollapses) {
     }
     EXPECT_FALSE(pointsLabels.empty());
     // The removed tiles grow and fade for 0.3 s, then leave the screen.
-    EXPECT_EQ(tilesOnScreen(), 11);
+    EXPECT_EQ(tilesOnScreen(), 13);
     host->wait(0.35);
-    EXPECT_EQ(tilesOnScreen(), 8);
+    EXPECT_EQ(tilesOnScreen(), 10);
     // The collapse takes 0.6 s in all; the count-up drains the pending points meanwhile.
     host->wait(0.3);
     for (int c = 0; c < 8; ++c) EXPECT_EQ(tile(0, c)->getPosition(), cellCentre(0, c)) << c;

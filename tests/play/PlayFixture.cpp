@@ -25,7 +25,7 @@ void PlayFixture::startGame(double clockStart, int frameWidth, int frameHeight) 
     options.width = frameWidth;
     options.height = frameHeight;
     options.clockStart = clockStart;
-    options.language = "en_US";
+    options.language = language;
     host = std::make_unique<hosts::HeadlessHost>(options);
     ASSERT_TRUE(host->start(CreateGameApplication())) << host->error();
     // The stand-in leaves in its first frame; the play screen comes in with the next.
@@ -89,3 +89,10 @@ void PlayFixture::tapCell(int row, int column) { host->tap(cellCentre(row, colum
 int PlayFixture::tilesOnScreen() const { return static_cast<int>(childrenOfType<Star>(layer()).size()); }
 
 int PlayFixture::effects(const std::string& file) const { return host->audio()->count("playEffect", file); }
+
+bool PlayFixture::waitForResult(double maxSeconds) {
+    for (int i = 0; i < static_cast<int>(maxSeconds * 60) && !layer()->isLevelEnded(); ++i) host->frames(1);
+    return layer()->isLevelEnded();
+}
+
+engine::Node* PlayFixture::topMenu() const { return layer()->getChildByTag(GameLayer::kTagTopMenu); }

@@ -37,5 +37,11 @@ protected:
     int effects(const std::string& file) const;
     static rules::Grid gridFrom(const std::vector<std::string>& rowsTopFirst);
 
+    // Level end: steps frames until the result panel is shown (false after maxSeconds).
+    bool waitForResult(double maxSeconds = 30);
+    // The play screen's top menu, or null.
+    engine::Node* topMenu() const;
+
     std::unique_ptr<hosts::HeadlessHost> host;
+    std::string language = "en_US";  // of the next startGame
 };

@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/Transitions.h"
 #include "play/GameLayer.h"
+#include "play/LayerBetweenMainAndGame.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
 #include "shell/SceneManager.h"
@@ -98,7 +99,10 @@ TEST_F(AppDelegateTest, BackgroundPostsFirstThenStopsDrawingPausesAndSilences) {
     EXPECT_TRUE(witness.animatingDuringPost[0]);
     EXPECT_TRUE(director->isPaused());
     EXPECT_FALSE(director->isAnimating());
-    EXPECT_EQ(audioOps(host->audio()), (std::vector<std::string>{"pauseAllEffects", "pauseBackgroundMusic"}));
+    // The play screen hears the notification first and opens its pause dialog (its sound),
+    // then everything is paused.
+    EXPECT_EQ(audioOps(host->audio()),
+              (std::vector<std::string>{"playEffect", "pauseAllEffects", "pauseBackgroundMusic"}));
 
     host->audio()->clear();
     host->foreground();
@@ -132,8 +136,8 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     EXPECT_EQ(game->target(), 3 * 2200 + 1000);
     EXPECT_EQ(game->getSceneManager(), &manager);
 
-    // The level intro is not in the game yet: its switch leads to the play screen it
-    // would start, through the turn-off-tiles transition.
+    // The level intro comes in through the turn-off-tiles transition and hands over to
+    // the play screen of its level.
     engine::Director::getInstance()->setDepthTest(true);
     manager.goToBetweenScene(4, true);
     EXPECT_FALSE(engine::Director::getInstance()->isDepthTest());
@@ -144,9 +148,16 @@ TEST_F(AppDelegateTest, SceneManagerBuildsFreshScenesAndRemembersTheLastOfEachKi
     host->frames(71);  // 1.2 s at 60 frames a second: still switching one frame before the end
     EXPECT_EQ(host->runningScene(), tiles);
     host->frames(1);
+    EXPECT_EQ(manager.betweenScene(), host->runningScene());
+    auto* intro = firstChildOfType<LayerBetweenMainAndGame>(host->runningScene());
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->getLevel(), 4);
+    EXPECT_EQ(intro->getSceneManager(), &manager);
+    host->wait(3.5);
+    host->frames(1);
     ASSERT_NE(firstChildOfType<GameLayer>(host->runningScene()), nullptr);
     EXPECT_EQ(firstChildOfType<GameLayer>(host->runningScene())->level(), 4);
-    EXPECT_EQ(manager.betweenScene(), host->runningScene());
+    EXPECT_EQ(manager.gameScene(), host->runningScene());
 
     // The main menu is not in the game yet either: the stand-in takes its place and
     // starts the first level again.
