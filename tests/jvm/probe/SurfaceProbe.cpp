@@ -158,12 +158,8 @@ PROBE(jint, groupSizeAt)(JNIEnv*, jclass, jint row, jint column) {
     GameLayer* layer = playLayer();
     return layer ? groupSize(layer->board(), row, column) : 0;
 }
-PROBE(jfloatArray, cellPixel)(JNIEnv* env, jclass, jint row, jint column) {
-    GameLayer* layer = playLayer();
-    if (!layer) return nullptr;
-    const engine::Vec2 origin = layer->boardOrigin();
-    const rules::Point local = rules::cellCentre({origin.x, origin.y}, row, column);
-    const engine::Vec2 design = layer->convertToWorldSpace(engine::Vec2(local.x, local.y));
+// Design point to surface pixels with the origin top-left, as Android reports touches.
+static jfloatArray pixelOf(JNIEnv* env, engine::Vec2 design) {
     engine::Director* director = engine::Director::getInstance();
     const engine::Rect viewport = director->getViewportPixels();
     const float scale = director->getDesignScale();
@@ -173,6 +169,15 @@ PROBE(jfloatArray, cellPixel)(JNIEnv* env, jclass, jint row, jint column) {
     const jfloat values[2] = {x, director->getFrameSize().height - yUp};
     if (out) env->SetFloatArrayRegion(out, 0, 2, values);
     return out;
+}
+
+PROBE(jfloatArray, designPixel)(JNIEnv* env, jclass, jfloat x, jfloat y) { return pixelOf(env, engine::Vec2(x, y)); }
+PROBE(jfloatArray, cellPixel)(JNIEnv* env, jclass, jint row, jint column) {
+    GameLayer* layer = playLayer();
+    if (!layer) return nullptr;
+    const engine::Vec2 origin = layer->boardOrigin();
+    const rules::Point local = rules::cellCentre({origin.x, origin.y}, row, column);
+    return pixelOf(env, layer->convertToWorldSpace(engine::Vec2(local.x, local.y)));
 }
 
 PROBE(void, watchNotifications)(JNIEnv*, jclass) {

@@ -181,11 +181,21 @@ public final class AndroidSurfaceTest {
         c.equal("the game takes the back key", true, renderer.keyDown(KEYCODE_BACK));
         c.equal("it reaches the running scene's layers", 1, SurfaceProbe.backKeys());
         c.equal("the play screen is still the running screen", "GameLayer", StartProbe.runningLayer());
-        if (Boolean.getBoolean("huedrop.pauseDialog")) {
-            c.equal("the back key opens the pause dialog", true, SurfaceProbe.pauseDialogShown());
-        }
+        c.equal("the back key opens the pause dialog", true, SurfaceProbe.pauseDialogShown());
         c.equal("other keys stay with the system", false, renderer.keyDown(KEYCODE_VOLUME_UP));
+        closePauseDialog();
+    }
+
+    /** Taps the dialog's continue button (the centre of the screen) once it has slid in. */
+    private static void closePauseDialog() {
         drawFrames(30);
+        final int tiles = SurfaceProbe.tileCount();
+        float[] centre = SurfaceProbe.designPixel(StartProbe.designSize()[0] / 2, StartProbe.designSize()[1] / 2);
+        renderer.touchDown(0, centre[0], centre[1]);
+        renderer.touchUp(0, centre[0], centre[1]);
+        drawFrames(30);
+        c.equal("continue closes the pause dialog", false, SurfaceProbe.pauseDialogShown());
+        c.equal("and the tap under it reached no tile", tiles, SurfaceProbe.tileCount());
     }
 
     private static void pauseAndResume() {
@@ -206,7 +216,8 @@ public final class AndroidSurfaceTest {
         c.equal("the director runs again", false, SurfaceProbe.directorPaused());
         c.equal("and draws", true, SurfaceProbe.directorAnimating());
         c.equal("the same play screen", "GameLayer", StartProbe.runningLayer());
-        drawFrames(10);
+        c.equal("the trip opened the pause dialog (the save point)", true, SurfaceProbe.pauseDialogShown());
+        closePauseDialog();
     }
 
     private static void secondSurface() {
@@ -244,10 +255,8 @@ public final class AndroidSurfaceTest {
     private static void storeInFiles() {
         c.check("UserData.db is in the files directory", Files.isRegularFile(files.resolve("UserData.db")));
         c.check("the progress record is stored there", SurfaceProbe.storedInt("is_first") != -12345);
-        if (Boolean.getBoolean("huedrop.pauseDialog")) {
-            c.check("the pause saved the board", SurfaceProbe.storedBlob("MapData"));
-            c.equal("and marked it for Continue", 1, SurfaceProbe.storedInt("have_map"));
-        }
+        c.check("the pause saved the board", SurfaceProbe.storedBlob("MapData"));
+        c.equal("and marked it for Continue", 1, SurfaceProbe.storedInt("have_map"));
         c.equal("nothing written outside it by the game", List.of(), strayFiles());
     }
 

@@ -24,6 +24,8 @@ final class SurfaceProbe {
     /** The cell's centre in surface pixels, origin top-left (as Android reports touches). */
     static native float[] cellPixel(int row, int column);
     static native int groupSizeAt(int row, int column);
+    /** A design point in surface pixels, origin top-left. */
+    static native float[] designPixel(float x, float y);
 
     static native void watchNotifications();
     static native int notifications(String name);
