@@ -12,7 +12,8 @@ if [[ "${HUEDROP_SKIP_ARM64:-0}" == "1" ]]; then
 fi
 bash scripts/setup.sh --arm64
 # The premise of the stage: this compiler's plain char is unsigned, as on the phones.
-aarch64-linux-gnu-g++ -dM -E -x c++ /dev/null | grep -q "__CHAR_UNSIGNED__ 1"
+defines=$(aarch64-linux-gnu-g++ -dM -E -x c++ /dev/null)
+[[ "$defines" == *"__CHAR_UNSIGNED__ 1"* ]] || { echo "aarch64 compiler: plain char is not unsigned" >&2; exit 1; }
 BUILD_DIR="${ARM64_BUILD_DIR:-build-arm64}"
 # The tests whose programs run without a GL context, and the library the app loads.
 TESTS=(android_backend_tests bridge_tests engine_core_tests render_format_tests rules_tests util_tests
@@ -27,6 +28,7 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux
   -DCMAKE_C_FLAGS="$UBSAN" -DCMAKE_CXX_FLAGS="$UBSAN" "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target huedrop_native "${TESTS[@]}"
 # Check that what was built is ARM code, so a broken toolchain cannot pass by running host code.
-file -L "$BUILD_DIR/game/jni/libhuedrop.so" | grep -q "ARM aarch64"
+kind=$(file -L "$BUILD_DIR/game/jni/libhuedrop.so")
+[[ "$kind" == *"ARM aarch64"* ]] || { echo "not an ARM64 library: $kind" >&2; exit 1; }
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -R "^($(IFS='|'; echo "${TESTS[*]}"))\$"
