@@ -109,11 +109,6 @@ public final class AndroidSurfaceTest {
         float[] design = StartProbe.designSize();
         c.check("design 640 x 1137.78, got " + design[0] + " x " + design[1],
                 design[0] == 640f && Math.abs(design[1] - 1137.78f) < 0.01f);
-        c.check("the native side asked the helper for the language", HueDropHelper.languageQuestions() > 0);
-        c.equal("the device language picks the Chinese strings", "TC", SurfaceProbe.languageCode());
-        c.equal("the string table", true, StartProbe.hasStringTable());
-        c.equal("the sprite atlas from the resource root", true, StartProbe.hasSpriteFrame("c1.png"));
-        c.check("the store opened in the files directory", Files.isRegularFile(files.resolve("UserData.db")));
         c.equal("the first surface is no comeback", 0, SurfaceProbe.notifications("event_come_to_foreground"));
     }
 
@@ -126,6 +121,12 @@ public final class AndroidSurfaceTest {
             drawFrames(1);
         }
         c.equal("the play screen runs", "GameLayer", StartProbe.runningLayer());
+        // What the first screens loaded on the way.
+        c.check("the native side asked the helper for the language", HueDropHelper.languageQuestions() > 0);
+        c.equal("the device language picks the Chinese strings", "TC", SurfaceProbe.languageCode());
+        c.equal("the string table", true, StartProbe.hasStringTable());
+        c.equal("the sprite atlas from the resource root", true, StartProbe.hasSpriteFrame("c1.png"));
+        c.check("the store opened in the files directory", Files.isRegularFile(files.resolve("UserData.db")));
         c.equal("a full board", 100, SurfaceProbe.tileCount());
         c.check("tiles land and touch turns on", drawUntil(SurfaceProbe::playTouchEnabled, 6 * 60) > 0);
     }
