@@ -22,10 +22,12 @@ LAUNCHER=()
 if command -v ccache >/dev/null; then
   LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-UBSAN="-fsanitize=undefined -fno-sanitize-recover=undefined -static-libubsan"
-cmake -S . -B "$BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
-  -DCMAKE_BUILD_TYPE=Debug -DHUEDROP_DESKTOP=OFF -DHUEDROP_BENCH=OFF \
-  -DCMAKE_C_FLAGS="$UBSAN" -DCMAKE_CXX_FLAGS="$UBSAN" "${LAUNCHER[@]}" >/dev/null
+# -O1: the tests run several times faster under qemu than unoptimised code, for little
+# more compile time. Ninja builds all the targets in one parallel run.
+FLAGS="-O1 -g0 -fsanitize=undefined -fno-sanitize-recover=undefined -static-libubsan"
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=None -DHUEDROP_DESKTOP=OFF -DHUEDROP_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" "${LAUNCHER[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target huedrop_native "${TESTS[@]}"
 # Check that what was built is ARM code, so a broken toolchain cannot pass by running host code.
 kind=$(file -L "$BUILD_DIR/game/jni/libhuedrop.so")
