@@ -22,6 +22,10 @@ LAUNCHER=()
 if command -v ccache >/dev/null; then
   LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# A folder configured earlier with another generator is started afresh.
+if [[ -f "$BUILD_DIR/CMakeCache.txt" ]] && ! grep -q "^CMAKE_GENERATOR:INTERNAL=Ninja$" "$BUILD_DIR/CMakeCache.txt"; then
+  rm -rf "$BUILD_DIR"
+fi
 # -O1: the tests run several times faster under qemu than unoptimised code, for little
 # more compile time. Ninja builds all the targets in one parallel run.
 FLAGS="-O1 -g0 -fsanitize=undefined -fno-sanitize-recover=undefined -static-libubsan"
