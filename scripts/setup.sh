@@ -20,6 +20,15 @@ if [[ "${1:-}" == "--generator" ]]; then
   PACKAGES+=(python3 python3-pil sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-noto-cjk fonts-comfortaa)
 fi
 
+# The ARM64 stage (scripts/test_arm64.sh): the cross compiler, qemu and the arm64 libraries.
+if [[ "${1:-}" == "--arm64" ]]; then
+  PACKAGES=(g++-aarch64-linux-gnu qemu-user libsqlite3-dev:arm64 libpng-dev:arm64 zlib1g-dev:arm64
+    libminizip-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libgles2:arm64 libstdc++6:arm64 file ninja-build)
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    if [[ $(id -u) -ne 0 ]]; then sudo dpkg --add-architecture arm64; else dpkg --add-architecture arm64; fi
+  fi
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -12,3 +12,4 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
 bash scripts/test_fuzz.sh
 bash scripts/test_tsan.sh
+bash scripts/test_arm64.sh

@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 #include <jni.h>
 
+#include "engine/AndroidAudio.h"
 #include "engine/Director.h"
 #include "engine/GLRenderer.h"
 #include "engine/Graphics.h"
@@ -35,6 +36,10 @@ extern "C" JNIEXPORT void JNICALL Java_com_Quorvane_lib_HueDropRenderer_nativeIn
     }
     director->setFrameSize(static_cast<float>(w), static_cast<float>(h));
     ensureRenderer();
+#ifdef __ANDROID__
+    // Without a sound device the silent backend keeps the state and the game plays on.
+    engine::AndroidAudio::install();
+#endif
     // Created once and never destroyed: the engine keeps calling it until the process ends.
     static engine::Application* application = CreateGameApplication();
     application->run();

@@ -12,7 +12,8 @@ GameData* instance = nullptr;
 
 const char* const kMapKey = "MapData";
 
-void iconKey(int index, char (&key)[16]) { std::snprintf(key, sizeof key, "icon_%d", index); }
+// Room for "icon_" and any int, so the name is never cut.
+void iconKey(int index, char (&key)[24]) { std::snprintf(key, sizeof key, "icon_%d", index); }
 
 }  // namespace
 
@@ -82,7 +83,7 @@ void GameData::SaveIcon(int* icons) {
     if (!icons) return;
     sqliteDB* db = sqliteDB::Share();
     sqliteDB::Batch batch(db);
-    char key[16];
+    char key[24];
     for (int i = 0; i < kIconCount; ++i) {
         iconKey(i, key);
         db->setIntegerForKey(key, icons[i]);
@@ -93,7 +94,7 @@ void GameData::SaveIcon(int* icons) {
 void GameData::LoadIcon(int* icons) {
     if (!icons) return;
     sqliteDB* db = sqliteDB::Share();
-    char key[16];
+    char key[24];
     for (int i = 0; i < kIconCount; ++i) {
         iconKey(i, key);
         icons[i] = db->getIntegerForKey(key, icons[i]);

@@ -195,3 +195,23 @@ TEST(QuickLZ, SurvivesRandomCorruption) {
         EXPECT_TRUE(got == 0 || got == size);
     }
 }
+
+// SQLite hands blobs over at any address, and some ARM cores trap on unaligned word
+// reads: source, packet and destination at every offset within a word give the same
+// bytes as aligned buffers (the ARM64 stage runs this with the alignment sanitizer).
+TEST(QuickLZ, BuffersAtAnyAlignmentGiveTheSameBytes) {
+    std::vector<char> in(3000);
+    for (std::size_t i = 0; i < in.size(); ++i) in[i] = char("abcabcabd"[i % 9] + (i / 700) + (i % 97 == 0 ? 0x80 : 0));
+    const std::vector<char> reference = compress(in);
+    for (std::size_t offset = 1; offset < 8; ++offset) {
+        std::vector<char> source(in.size() + offset), packet(in.size() + qlz::kCompressSlack + offset);
+        std::memcpy(source.data() + offset, in.data(), in.size());
+        const std::size_t length = qlz::qlz_compress(source.data() + offset, packet.data() + offset, in.size(), &compressState);
+        ASSERT_EQ(std::vector<char>(packet.begin() + offset, packet.begin() + offset + length), reference) << offset;
+        ASSERT_EQ(qlz::qlz_size_decompressed(packet.data() + offset, length), in.size());
+        std::vector<char> out(in.size() + offset);
+        ASSERT_EQ(qlz::qlz_decompress(packet.data() + offset, length, out.data() + offset, in.size(), &decompressState),
+                  in.size());
+        EXPECT_EQ(std::vector<char>(out.begin() + offset, out.end()), in) << offset;
+    }
+}

@@ -223,3 +223,27 @@ TEST(xnCSVReader, FileFailures) {
 }
 
 }  // namespace
+
+// Bytes of 0x80 and above are where a signed char (x86) and an unsigned one (ARM) differ:
+// next to every separator and line end they stay cell content, in every mode.
+TEST(xnCSVReader, BytesAbove0x7FAreCellContentInEveryMode) {
+    const std::string high = "\xff\x80\xe7\xb9\xbd";  // two raw bytes and the start of a UTF-8 text
+    const struct {
+        xnCSVReader::XNCSV_TYPE type;
+        std::string separator;
+    } modes[] = {{xnCSVReader::XNCSV_COMMA, ","}, {xnCSVReader::XNCSV_TAB, "\t"}, {xnCSVReader::XNCSV_MARKER, "{@_@}"}};
+    for (const auto& m : modes) {
+        const std::string& s = m.separator;
+        const std::string bytes = "a" + s + "b\r\n" + "ID" + s + "名稱" + "\r\n" + high + s + "\xff" + s + "\x80\r\n" +
+                                  "繽紛方塊" + s + "\xfe\xff" + "\n";
+        xnCSVReader reader;
+        reader.SetType(m.type);
+        ASSERT_TRUE(load(reader, bytes)) << s;
+        ASSERT_EQ(reader.GetColCount(), 2) << s;
+        EXPECT_EQ(reader.GetColName(1), "名稱") << s;
+        EXPECT_EQ(allRows(reader), (std::vector<std::vector<std::string>>{{high, "\xff", "\x80"}, {"繽紛方塊", "\xfe\xff"}}))
+            << s;
+        EXPECT_EQ(reader.FindValue(high, std::string("名稱")), "\xff") << s;
+        EXPECT_EQ(reader.FindValue(std::string("繽紛方塊"), std::string("名稱")), "\xfe\xff") << s;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the engine's Java side drives once the app runs: one frame per draw call of its
+// GL renderer, touches in surface pixels (origin top-left, y down, as Android reports
+// them), the back and menu keys, the activity's pause and resume, and a new surface
+// size. The JNI exports in AndroidJni.cpp only convert their arguments and call these;
+// everything here runs on the GL thread (the Java side queues its events onto it).
+//
+// Until the start hook has given the director its first frame size (the launch), every
+// call is ignored: a touch or a resize cannot reach a game that has not started, and a
+// size change must not look like a launch to the start hook.
+//
+// Lives in engine_android (linked whole into libhuedrop.so).
+namespace engine {
+namespace android {
+
+constexpr int kKeyCodeBack = 4;   // android.view.KeyEvent.KEYCODE_BACK
+constexpr int kKeyCodeMenu = 82;  // android.view.KeyEvent.KEYCODE_MENU
+// A longer gap between two frames (a stall, a debugger) counts as this much game time.
+constexpr double kMaxFrameSeconds = 0.25;
+
+// One frame: the time since the previous frame on engine::Clock (clamped to
+// 0..kMaxFrameSeconds; the first frame after the launch or a resume steps 0). Returns
+// false once the director has ended, so the Java side finishes the activity.
+bool renderFrame();
+
+// The surface got a new size in pixels (rotation, split screen); sizes below 1 are ignored.
+void surfaceChanged(int width, int height);
+
+// The activity left the screen / came back. A second pause without a resume (or a
+// resume without a pause) does nothing, so the game hears of each trip once.
+void pause();
+void resume();
+bool isPaused();
+
+// Touches in surface pixels. A finger id is Android's pointer id.
+void touchBegan(int id, float x, float y);
+void touchMoved(int id, float x, float y);
+void touchEnded(int id, float x, float y);
+void touchCancelled(int id, float x, float y);
+
+// Returns true when the key went to the game (back and menu while it runs); the Java
+// side lets the system handle any other key.
+bool keyDown(int keyCode);
+
+// Back to the state before the launch (tests that start the game more than once).
+void resetSurfaceState();
+
+}  // namespace android
+}  // namespace engine
