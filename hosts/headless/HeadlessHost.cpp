@@ -192,6 +192,7 @@ void HeadlessHost::step() {
     sharedGL().context->makeCurrent();
     director->mainLoop(kFrameSeconds);
     ++frameCount_;
+    if (director->drewLastFrame()) ++drawnCount_;
 }
 
 void HeadlessHost::frames(int count) {

@@ -84,6 +84,8 @@ public:
     void frames(int count);          // steps count frames
     void wait(double seconds);       // steps round(seconds * 60) frames
     unsigned frameCount() const { return frameCount_; }
+    // Frames of this host that were drawn: only those where something visible changed.
+    unsigned drawnFrameCount() const { return drawnCount_; }
     engine::VirtualClock* clock() const { return clock_.get(); }  // nullptr with the system clock
 
     // ---- input (design coordinates) ----
@@ -147,6 +149,7 @@ private:
     bool started_ = false;
     bool drawn_ = false;
     unsigned frameCount_ = 0;
+    unsigned drawnCount_ = 0;
 };
 
 }  // namespace hosts
