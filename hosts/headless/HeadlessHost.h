@@ -60,6 +60,9 @@ struct HeadlessOptions {
     double clockStart = 1767268800.0;  // 2026-01-01 12:00:00 UTC
     bool seedRandom = true;     // srand(seed) before launch
     unsigned seed = 1;
+    // The seed also replaces the game's own (clock) seed through engine::seedRandom,
+    // so it decides the deal. Off by default: the clock decides, as on a phone.
+    bool fixGameSeed = false;
     bool recordAudio = true;    // install engine::RecordingAudio (false: keep the current backend)
 };
 
