@@ -29,6 +29,10 @@ struct BoardGeometry {
 // False when no play screen is on the stage (or the application has no board).
 bool findRunningBoard(BoardGeometry& out);
 
+// At a normal quit, once the scenes are gone: closes what the application keeps open
+// (the game's store), so nothing is left half-written behind the process.
+void closeApplication();
+
 // For --help: the design size the application chooses for a frame of W x H pixels,
 // and where its board lies in it.
 std::string describeLayout(int frameWidth, int frameHeight);

@@ -44,7 +44,9 @@ public:
 
 engine::Application* createApplication() { return new demo::DemoApplication(); }
 
-// The demo has no board; it only tells the design size.
+// The demo keeps nothing open and has no board; it only tells the design size.
+void hosts::closeApplication() {}
+
 bool hosts::findRunningBoard(BoardGeometry&) { return false; }
 
 std::string hosts::describeLayout(int frameWidth, int frameHeight) {

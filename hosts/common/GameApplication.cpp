@@ -9,6 +9,7 @@
 #include "rules/Geometry.h"
 #include "shell/AppDelegate.h"
 #include "shell/DesignResolution.h"
+#include "storage/sqliteDB.h"
 
 engine::Application* createApplication() { return CreateGameApplication(); }
 
@@ -35,6 +36,8 @@ bool findRunningBoard(BoardGeometry& out) {
     out.screen = layer;
     return true;
 }
+
+void closeApplication() { sqliteDB::Destroy(); }
 
 std::string describeLayout(int frameWidth, int frameHeight) {
     const engine::Size design = ComputeDesignResolution(float(frameWidth), float(frameHeight));
