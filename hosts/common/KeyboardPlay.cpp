@@ -14,8 +14,10 @@ using engine::Rect;
 using engine::Vec2;
 
 namespace {
-constexpr float kBar = 5;  // frame thickness in design units
-const engine::Color4B kFrameColour(255, 221, 0, 255);
+constexpr float kBar = 7;    // frame thickness in design units: the dark edge
+constexpr float kInner = 4;  // the bright part, so it shows on every tile colour
+const engine::Color4B kEdgeColour(30, 30, 40, 255);
+const engine::Color4B kFrameColour(255, 255, 255, 255);
 
 Rect worldBox(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
@@ -24,9 +26,9 @@ Rect worldBox(const engine::Node* node) {
 }  // namespace
 
 KeyboardPlay::KeyboardPlay() : overlay_(engine::Node::create()) {
-    for (auto*& bar : bars_) {
-        bar = engine::LayerColor::create(kFrameColour, 0, 0);
-        overlay_->addChild(bar);
+    for (int i = 0; i < 8; ++i) {
+        bars_[i] = engine::LayerColor::create(i < 4 ? kEdgeColour : kFrameColour, 0, 0);
+        overlay_->addChild(bars_[i]);
     }
     overlay_->setVisible(false);
     Director::getInstance()->setOverlay(overlay_.get());
@@ -152,17 +154,24 @@ void KeyboardPlay::pointerUsed() {
     overlay_->setVisible(false);
 }
 
-void KeyboardPlay::placeFrame(const Rect& box) {
-    const float x0 = box.getMinX() - kBar, y0 = box.getMinY() - kBar;
-    const float w = box.size.width + 2 * kBar, h = box.size.height + 2 * kBar;
-    bars_[0]->setPosition(x0, y0);  // bottom
-    bars_[0]->setContentSize(engine::Size(w, kBar));
-    bars_[1]->setPosition(x0, y0 + h - kBar);  // top
-    bars_[1]->setContentSize(engine::Size(w, kBar));
-    bars_[2]->setPosition(x0, y0);  // left
-    bars_[2]->setContentSize(engine::Size(kBar, h));
-    bars_[3]->setPosition(x0 + w - kBar, y0);  // right
-    bars_[3]->setContentSize(engine::Size(kBar, h));
+void KeyboardPlay::placeFrame(const Rect& box, bool inside) {
+    const float out = inside ? 0 : kBar;
+    const float x0 = box.getMinX() - out, y0 = box.getMinY() - out;
+    const float w = box.size.width + 2 * out, h = box.size.height + 2 * out;
+    for (int layer = 0; layer < 2; ++layer) {
+        // The bright frame sits in the middle of the dark one.
+        const float inset = layer == 0 ? 0 : (kBar - kInner) / 2, t = layer == 0 ? kBar : kInner;
+        const float x = x0 + inset, y = y0 + inset, fw = w - 2 * inset, fh = h - 2 * inset;
+        engine::LayerColor** bars = bars_ + layer * 4;
+        bars[0]->setPosition(x, y);  // bottom
+        bars[0]->setContentSize(engine::Size(fw, t));
+        bars[1]->setPosition(x, y + fh - t);  // top
+        bars[1]->setContentSize(engine::Size(fw, t));
+        bars[2]->setPosition(x, y);  // left
+        bars[2]->setContentSize(engine::Size(t, fh));
+        bars[3]->setPosition(x + fw - t, y);  // right
+        bars[3]->setContentSize(engine::Size(t, fh));
+    }
 }
 
 void KeyboardPlay::refresh() {
@@ -174,12 +183,13 @@ void KeyboardPlay::refresh() {
         focused = nullptr;
     }
     if (focused) {
-        placeFrame(worldBox(focused));
+        placeFrame(worldBox(focused), false);
         overlay_->setVisible(true);
     } else if (reach.board) {
         const BoardGeometry& g = reach.geometry;
         placeFrame(Rect(g.origin.x + cursor_.column() * g.cellSize, g.origin.y + cursor_.row() * g.cellSize,
-                        g.cellSize, g.cellSize));
+                        g.cellSize, g.cellSize),
+                   true);
         overlay_->setVisible(true);
     } else {
         overlay_->setVisible(false);

@@ -57,10 +57,11 @@ private:
     Reach findReach() const;
     void moveFocus(int step, const Reach& reach);
     void tapAt(const engine::Vec2& point);
-    void placeFrame(const engine::Rect& box);
+    // A frame on the box's edge: inside it (a cell at the screen's edge stays whole) or around it.
+    void placeFrame(const engine::Rect& box, bool inside);
 
     engine::RefPtr<engine::Node> overlay_;
-    engine::LayerColor* bars_[4] = {};
+    engine::LayerColor* bars_[8] = {};  // a dark frame with a bright one on it
     BoardCursor cursor_{10, 10};
     engine::WeakPtr<engine::MenuItem> focus_;
     bool keyboardUsed_ = false;
