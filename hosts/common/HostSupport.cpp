@@ -16,7 +16,7 @@ namespace hosts {
 
 namespace {
 // Where the install rule puts the resources, from the installation prefix.
-constexpr const char* kInstalledAssets = "share/huedrop/assets";
+constexpr const char* kInstalledAssets = HUEDROP_INSTALL_ASSETS_DIR;
 }  // namespace
 
 std::string resolveAssetsDir(const std::string& fromOption) {

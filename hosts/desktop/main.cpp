@@ -218,7 +218,9 @@ int main(int argc, char** argv) {
     if (width > 0) window->resize(width, height);
     hosts::configureFiles(hosts::resolveAssetsDir(assets), userDataDir(), language);
     window->setIcon(hosts::makeWindowIcon());
-    if (!engine::SdlAudio::install()) std::fprintf(stderr, "huedrop: no sound device, playing silently\n");
+    if (!engine::SdlAudio::install())
+        std::fprintf(stderr, "huedrop: no sound device (%s), playing without sound\n",
+                     engine::SdlAudio::lastError().c_str());
 
     {
         engine::GLRenderer renderer;
