@@ -49,7 +49,7 @@ std::string describeLayout(int frameWidth, int frameHeight) {
                   "A %dx%d frame shows a design area of %.0fx%.0f (y up, origin bottom-left).\n"
                   "The board's %dx%d cells of %d are at x %.0f-%.0f, y %.0f-%.0f; the centre of the\n"
                   "bottom-left cell is %.0f,%.0f and of the top-right cell %.0f,%.0f. The tiles have\n"
-                  "landed 2.5 s after the play screen starts (3.5 s after launch).\n",
+                  "landed 2.5 s after the play screen comes in; taps before that do nothing.\n",
                   frameWidth, frameHeight, design.width, design.height, rules::kColumns, rules::kRows,
                   rules::kCellSize, origin.x, origin.x + rules::kColumns * rules::kCellSize, origin.y,
                   origin.y + rules::kRows * rules::kCellSize, first.x, first.y, last.x, last.y);

@@ -38,8 +38,9 @@ const char* kUsage =
     "  --screenshot FILE  write the current frame as PNG\n"
     "  --dump             print the node tree\n"
     "  --stats            print the frames stepped and the frames drawn so far\n"
-    "Example: wait until the tiles have landed, tap the bottom-left tile twice:\n"
-    "  huedrop-headless --wait 4 --tap 64,264 --wait 0.5 --tap 64,264 --wait 1 --screenshot shot.png\n";
+    "Example (640x1136): wait until the tiles have landed, tap the bottom-left tile twice\n"
+    "(select its group, clear it):\n"
+    "  huedrop-headless --seed 5 --wait 4 --tap 32,232 --wait 0.5 --tap 32,232 --wait 1 --screenshot shot.png\n";
 
 bool keyFromName(const std::string& name, hosts::KeyPress& out) {
     using hosts::HostKey;
