@@ -124,6 +124,9 @@ void handle(const engine::WindowEvent& e, Desktop& d) {
     }
 }
 
+// How much sooner than the animation interval a frame may come (the wait's millisecond grain).
+constexpr double kEarly = 0.0015;
+
 double secondsSince(Uint64 then, Uint64 now) { return double(now - then) / double(SDL_GetPerformanceFrequency()); }
 
 // Runs frames until the game ends or the player quits. A frame is stepped only when the
@@ -138,9 +141,11 @@ void runFrames(Desktop& d) {
         const double interval = director->getAnimationInterval();
         const double due = director->secondsUntilNextFrame();
         const double rest = std::max(due, interval) - secondsSince(last, SDL_GetPerformanceCounter());
-        // Whole milliseconds, rounded up so a timer is never woken a hair early; at most a
-        // second, then the loop asks again.
-        const int timeoutMs = rest <= 0 ? 0 : int(std::min(1000.0, std::ceil(rest * 1000)));
+        // Whole milliseconds: rounded down to keep the frame rate (the step below allows for
+        // it), rounded up for a timer so it is not woken a hair early; at most a second,
+        // then the loop asks again.
+        const double ms = due > interval ? std::ceil(rest * 1000) : std::floor(rest * 1000);
+        const int timeoutMs = rest <= 0 ? 0 : int(std::min(1000.0, ms));
         events.clear();
         d.window->pollEvents(events, timeoutMs);
         for (const auto& e : events) handle(e, d);
@@ -153,7 +158,7 @@ void runFrames(Desktop& d) {
         }
         const double dueNow = director->secondsUntilNextFrame();
         const double elapsed = secondsSince(last, now);
-        if (dueNow >= engine::Director::kNoFrameDue || elapsed + 0.0005 < std::max(dueNow, interval)) continue;
+        if (dueNow >= engine::Director::kNoFrameDue || elapsed + kEarly < std::max(dueNow, interval)) continue;
         // A long stall (a dragged window, a debugger) must not jump the game ahead: a frame
         // covers at most the wait that was planned plus a quarter second.
         const double planned = due >= engine::Director::kNoFrameDue ? interval : std::max(due, interval);
