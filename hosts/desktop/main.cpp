@@ -30,6 +30,7 @@ const char* kUsage =
     "  --assets DIR   resource root (default $HUEDROP_ASSETS, the installed assets, or the build's)\n"
     "  --lang CODE    device language, e.g. en_US or zh_TW (default: LC_ALL / LANG)\n"
     "  --size WxH     window size in pixels (default: the design aspect in 90 % of the screen)\n"
+    "  --write-icon FILE  write the window icon (made from the atlas) as PNG and exit\n"
     "Mouse: touch.  Escape or Backspace: back.  Arrow keys: move the cursor over the board,\n"
     "Enter or Space: tap the tile under it.  P (or Escape): pause.  Tab / Shift+Tab: walk the\n"
     "buttons, Enter: press the one in the frame.  F11: full screen.  Ctrl+Q: quit.\n"
