@@ -76,7 +76,6 @@ bool KeyboardPlay::boardReachable() const { return findReach().board; }
 bool KeyboardPlay::cursorShown() const { return keyboardUsed_ && !focus_ && boardReachable(); }
 
 KeyCommand KeyboardPlay::press(const KeyPress& key) {
-    keyboardUsed_ = true;
     const Reach reach = findReach();
     engine::MenuItem* focused = focus_.get();
     if (focused && std::find(reach.buttons.begin(), reach.buttons.end(), focused) == reach.buttons.end()) {
@@ -85,6 +84,10 @@ KeyCommand KeyboardPlay::press(const KeyPress& key) {
     }
     if (reach.board) cursor_.resize(reach.geometry.rows, reach.geometry.columns);
     const KeyCommand command = commandFor(key, KeyContext{reach.board, focused != nullptr});
+    // Only keys of keyboard play bring the frame up (not Escape, F11, Ctrl+Q or a stray key).
+    if (command != KeyCommand::None && command != KeyCommand::Back && command != KeyCommand::Quit &&
+        command != KeyCommand::ToggleFullscreen)
+        keyboardUsed_ = true;
     Director* director = Director::getInstance();
     switch (command) {
     case KeyCommand::CursorLeft:

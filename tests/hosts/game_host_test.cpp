@@ -128,6 +128,9 @@ TEST_F(GameHostTest, ArrowsMoveTheCursorAndEnterTapsTheTileUnderIt) {
     start();
     land();
     EXPECT_FALSE(keyboard->cursorShown()) << "no frame until a key is used";
+    press(hosts::HostKey::F11);
+    press(hosts::HostKey::Q);
+    EXPECT_FALSE(keyboard->cursorShown()) << "full screen is no keyboard play";
     press(hosts::HostKey::Right);
     press(hosts::HostKey::Right);
     press(hosts::HostKey::Up);
