@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,12 @@ bool keyFromName(const std::string& name, hosts::KeyPress& out) {
     return false;
 }
 
+// Keyboard play comes into being with the first --key (its cursor overlay then stays).
+using KeyboardSlot = std::unique_ptr<hosts::KeyboardPlay>;
+
 struct Action {
     std::string name;
-    std::function<bool(hosts::HeadlessHost&, hosts::KeyboardPlay&)> run;
+    std::function<bool(hosts::HeadlessHost&, KeyboardSlot&)> run;
 };
 
 int fail(const std::string& message) {
@@ -100,13 +104,13 @@ int main(int argc, char** argv) {
         } else if (opt == "--real-clock") {
             options.virtualClock = false;
         } else if (opt == "--stats") {
-            actions.push_back({opt, [](hosts::HeadlessHost& h, hosts::KeyboardPlay&) {
+            actions.push_back({opt, [](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    std::cout << "frames stepped " << h.frameCount() << ", drawn " << h.drawnFrameCount()
                                              << "\n";
                                    return true;
                                }});
         } else if (opt == "--back" || opt == "--background" || opt == "--foreground" || opt == "--dump") {
-            actions.push_back({opt, [opt](hosts::HeadlessHost& h, hosts::KeyboardPlay&) {
+            actions.push_back({opt, [opt](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    if (opt == "--back") h.back();
                                    else if (opt == "--background") h.background();
                                    else if (opt == "--foreground") h.foreground();
@@ -137,16 +141,16 @@ int main(int argc, char** argv) {
         } else if (opt == "--wait") {
             double s = 0;
             if (!hosts::parseSeconds(v, s)) return fail("bad seconds: " + v);
-            actions.push_back({opt, [s](hosts::HeadlessHost& h, hosts::KeyboardPlay&) { h.wait(s); return true; }});
+            actions.push_back({opt, [s](hosts::HeadlessHost& h, KeyboardSlot&) { h.wait(s); return true; }});
         } else if (opt == "--frames") {
             char* end = nullptr;
             const unsigned long n = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || n > 10000000) return fail("bad frame count: " + v);
-            actions.push_back({opt, [n](hosts::HeadlessHost& h, hosts::KeyboardPlay&) { h.frames(static_cast<int>(n)); return true; }});
+            actions.push_back({opt, [n](hosts::HeadlessHost& h, KeyboardSlot&) { h.frames(static_cast<int>(n)); return true; }});
         } else if (opt == "--tap" || opt == "--down" || opt == "--move" || opt == "--up") {
             engine::Vec2 p;
             if (!hosts::parsePoint(v, p)) return fail("bad point: " + v);
-            actions.push_back({opt, [opt, p](hosts::HeadlessHost& h, hosts::KeyboardPlay&) {
+            actions.push_back({opt, [opt, p](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    if (opt == "--tap") h.tap(p);
                                    else if (opt == "--down") h.touchDown(p.x, p.y);
                                    else if (opt == "--move") h.touchMove(p.x, p.y);
@@ -156,16 +160,17 @@ int main(int argc, char** argv) {
         } else if (opt == "--key") {
             hosts::KeyPress key;
             if (!keyFromName(v, key)) return fail("unknown key: " + v);
-            actions.push_back({opt, [key](hosts::HeadlessHost&, hosts::KeyboardPlay& k) {
-                                   k.press(key);
+            actions.push_back({opt, [key](hosts::HeadlessHost&, KeyboardSlot& k) {
+                                   if (!k) k = std::make_unique<hosts::KeyboardPlay>();
+                                   k->press(key);
                                    return true;
                                }});
         } else if (opt == "--resize") {
             int w = 0, hgt = 0;
             if (!hosts::parseSize(v, w, hgt)) return fail("bad size: " + v);
-            actions.push_back({opt, [w, hgt](hosts::HeadlessHost& h, hosts::KeyboardPlay&) { return h.resize(w, hgt); }});
+            actions.push_back({opt, [w, hgt](hosts::HeadlessHost& h, KeyboardSlot&) { return h.resize(w, hgt); }});
         } else if (opt == "--screenshot") {
-            actions.push_back({opt, [v](hosts::HeadlessHost& h, hosts::KeyboardPlay&) {
+            actions.push_back({opt, [v](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    if (!h.screenshot(v)) return false;
                                    std::cout << "screenshot: " << v << "\n";
                                    return true;
@@ -181,13 +186,13 @@ int main(int argc, char** argv) {
 
     hosts::HeadlessHost host(options);
     if (!host.start(createApplication())) return fail(host.error());
-    hosts::KeyboardPlay keyboard;
+    KeyboardSlot keyboard;
     for (const Action& action : actions) {
         if (engine::Director::getInstance()->isEnded()) {
             std::cout << "the game ended; the remaining options are skipped\n";
             break;
         }
-        keyboard.refresh();
+        if (keyboard) keyboard->refresh();
         if (!action.run(host, keyboard)) return fail(action.name + " failed: " + host.error());
     }
     return 0;
