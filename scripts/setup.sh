@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the resource generator need,
 # only those that are missing. Safe to run again.
+#   setup.sh              building, playing and testing (the test command)
+#   setup.sh --play       only what building and playing needs (the run command)
+#   setup.sh --generator  everything, and the resource generator's inputs
 set -euo pipefail
 
 PACKAGES=(
@@ -9,12 +12,15 @@ PACKAGES=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libpng-dev zlib1g-dev libminizip-dev
   libsqlite3-dev sqlite3
-  libgtest-dev libgmock-dev libbenchmark-dev
-  openjdk-17-jdk-headless
+  android-libnativehelper-dev
   zip unzip
   libutfcpp-dev
-  clang libclang-rt-dev
 )
+# The tests and benchmarks (the JDK runs the JVM bridge tests and brings its jni.h; clang
+# builds the fuzz targets).
+if [[ "${1:-}" != "--play" ]]; then
+  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless clang libclang-rt-dev)
+fi
 # The resource generator's inputs (only needed to rebuild assets/).
 if [[ "${1:-}" == "--generator" ]]; then
   PACKAGES+=(python3 python3-pil sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-noto-cjk fonts-comfortaa)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/GLRenderer.h"
+#include "engine/RedrawMark.h"
 #include "engine/Texture2D.h"
 #include "engine/RenderTarget.h"
 
@@ -14,6 +15,7 @@ int restoreGraphicsContext() {
     if (auto* gl = dynamic_cast<GLRenderer*>(Renderer::current())) gl->resetGraphicsState();
     int failed = Texture2D::reloadAll();
     RenderTarget::recreateAll();
+    markForRedraw();  // the new context holds no picture yet
     return failed;
 }
 

@@ -52,6 +52,7 @@ void LabelBMFont::setAlignment(TextAlignment alignment) {
 }
 
 void LabelBMFont::relayout() {
+    markChanged();
     quads_.clear();
     runs_.clear();
     if (!font_) {

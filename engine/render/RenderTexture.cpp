@@ -41,6 +41,7 @@ void RenderTexture::end() {
     if (!active_) return;
     target_->end();
     active_ = false;
+    markChanged();  // the picture it shows is new
 }
 
 void RenderTexture::clear(const Color4B& color) {

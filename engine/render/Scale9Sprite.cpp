@@ -46,7 +46,10 @@ void Scale9Sprite::setCapInsets(const Rect& centre) {
     const float w = frame_.rect.size.width, h = frame_.rect.size.height;
     float x0 = std::clamp(centre.getMinX(), 0.f, w), x1 = std::clamp(centre.getMaxX(), x0, w);
     float y0 = std::clamp(centre.getMinY(), 0.f, h), y1 = std::clamp(centre.getMaxY(), y0, h);
-    centre_ = Rect(x0, y0, x1 - x0, y1 - y0);
+    const Rect next(x0, y0, x1 - x0, y1 - y0);
+    if (next == centre_) return;
+    centre_ = next;
+    markChanged();
 }
 
 namespace {

@@ -52,8 +52,27 @@ bool Sprite::initWithSpriteFrame(const SpriteFrame& frame) {
 }
 
 void Sprite::setDisplayFrame(const SpriteFrame& frame) {
+    if (!(frame_ == frame)) markChanged();
     frame_ = frame;
     setContentSize(frame.originalSize);
+}
+
+void Sprite::setFlipX(bool flip) {
+    if (flip == flipX_) return;
+    flipX_ = flip;
+    markChanged();
+}
+
+void Sprite::setFlipY(bool flip) {
+    if (flip == flipY_) return;
+    flipY_ = flip;
+    markChanged();
+}
+
+void Sprite::setBlendMode(BlendMode mode) {
+    if (mode == blend_) return;
+    blend_ = mode;
+    markChanged();
 }
 
 Quad Sprite::makeQuad(const AffineTransform& world) const {

@@ -6,6 +6,7 @@
 #include "QuadUtil.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/RedrawMark.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void TransitionScene::onEnter() {
 
 void TransitionScene::update(float dt) {
     if (finished_) return;
+    markForRedraw();  // every step of a transition shows a new picture
     elapsed_ += dt;
     // The same frame-clock rule as actions: float frame times must not push the end one
     // frame late (72 frames of 1/60 s sum to just under 1.2 in floats).

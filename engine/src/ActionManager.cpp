@@ -116,4 +116,10 @@ void ActionManager::update(float dt) {
     endBusy();
 }
 
+bool ActionManager::hasActiveActions() const {
+    for (const Item& item : items_)
+        if (!item.removed && !item.paused) return true;
+    return false;
+}
+
 }  // namespace engine

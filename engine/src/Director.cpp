@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Layer.h"
+#include "engine/RedrawMark.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 
@@ -23,6 +24,7 @@ void Director::setFrameSize(float width, float height) {
     hasFrameSize_ = true;
     if (!hasDesignSize_) designSize_ = frameSize_;
     updateViewport();
+    markForRedraw();
 }
 
 void Director::setDesignResolutionSize(float width, float height) {
@@ -30,6 +32,18 @@ void Director::setDesignResolutionSize(float width, float height) {
     designSize_ = Size(width, height);
     hasDesignSize_ = true;
     updateViewport();
+    markForRedraw();
+}
+
+void Director::setClearColor(const Color4B& color) {
+    if (color == clearColor_) return;
+    clearColor_ = color;
+    markForRedraw();
+}
+
+void Director::startAnimation() {
+    if (!animating_) markForRedraw();  // the picture may be gone while it was stopped
+    animating_ = true;
 }
 
 void Director::updateViewport() {
@@ -53,6 +67,7 @@ void Director::runWithScene(Scene* scene) {
     }
     scene->retain();
     running_ = scene;
+    markForRedraw();
     touch_.setDispatchEvents(!scene->isTransition());
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
@@ -75,6 +90,7 @@ void Director::switchToNextScene() {
     touch_.cancelAllTouches();  // while the old scene's delegates can still hear it
     Scene* outgoing = running_;
     running_ = incoming;
+    markForRedraw();
     if (outgoing) {
         // A transition exits the outgoing scene itself (and has retained it).
         if (!incoming->isTransition()) {
@@ -94,6 +110,7 @@ void Director::finishTransition(Scene* incoming) {
     if (!incoming || !transition || !transition->isTransition()) return;
     incoming->retain();
     running_ = incoming;
+    markForRedraw();
     transition->onExit();
     transition->cleanup();
     transition->autorelease();
@@ -119,7 +136,14 @@ void Director::mainLoop(float dt) {
     lastDt_ = paused_ ? 0 : dt;
     if (!paused_) scheduler_.update(dt);
     if (next_) switchToNextScene();
-    drawScene();
+    drewLastFrame_ = false;
+    if (isRedrawMarked() && Renderer::current()) {
+        // Cleared first: a change made while drawing is drawn in the next frame.
+        clearRedrawMark();
+        drawScene();
+        drewLastFrame_ = true;
+        ++drawnFrames_;
+    }
     ++totalFrames_;
     AutoreleasePool::instance().drain();
 }
@@ -130,7 +154,36 @@ void Director::drawScene() {
     renderer->beginFrame(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height), viewport_,
                          Rect(0, 0, designSize_.width, designSize_.height), clearColor_);
     if (running_) running_->visit(*renderer, AffineTransform::identity());
+    if (overlay_) overlay_->visit(*renderer, AffineTransform::identity());
     renderer->endFrame();
+}
+
+double Director::secondsUntilNextFrame() const {
+    if (endRequested_) return 0;
+    if (ended_ || !animating_) return kNoFrameDue;
+    if (next_ || isRedrawMarked()) return 0;
+    if (paused_) return kNoFrameDue;  // time stands still: only input can change anything
+    if (actions_.hasActiveActions()) return 0;
+    const double due = scheduler_.secondsUntilDue();
+    return due < kNoFrameDue ? due : kNoFrameDue;
+}
+
+void Director::setOverlay(Node* overlay) {
+    if (overlay == overlay_) return;
+    if (overlay) {
+        overlay->retain();
+        overlay->onEnter();
+        overlay->onEnterTransitionDidFinish();
+    }
+    if (Node* old = overlay_) {
+        overlay_ = nullptr;
+        old->onExitTransitionDidStart();
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    overlay_ = overlay;
+    markForRedraw();
 }
 
 // ---- keys ----
@@ -170,6 +223,7 @@ void Director::dispatchMenuKey() { dispatchKey(false); }
 
 void Director::reset() {
     touch_.cancelAllTouches();
+    setOverlay(nullptr);
     if (next_) {
         next_->release();
         next_ = nullptr;
@@ -190,6 +244,7 @@ void Director::reset() {
     animating_ = true;
     endRequested_ = false;
     ended_ = false;
+    markForRedraw();
     AutoreleasePool::instance().drain();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/RedrawMark.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 
@@ -54,47 +55,75 @@ Node::~Node() {
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
+void Node::markChanged() const {
+    if (running_) markForRedraw();
+}
+
 void Node::setPosition(const Vec2& position) {
+    if (position.x == position_.x && position.y == position_.y) return;
     position_ = position;
     transformDirty_ = true;
+    markChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor.x == anchor_.x && anchor.y == anchor_.y) return;
     anchor_ = anchor;
     transformDirty_ = true;
+    markChanged();
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchorForPosition_) return;
     ignoreAnchorForPosition_ = ignore;
     transformDirty_ = true;
+    markChanged();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size.width == contentSize_.width && size.height == contentSize_.height) return;
     contentSize_ = size;
     transformDirty_ = true;
+    markChanged();
 }
 
 void Node::setScale(float scale) { setScale(scale, scale); }
 
 void Node::setScale(float sx, float sy) {
+    if (sx == scaleX_ && sy == scaleY_) return;
     scaleX_ = sx;
     scaleY_ = sy;
     transformDirty_ = true;
+    markChanged();
 }
 
-void Node::setScaleX(float sx) {
-    scaleX_ = sx;
-    transformDirty_ = true;
-}
+void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
 
-void Node::setScaleY(float sy) {
-    scaleY_ = sy;
-    transformDirty_ = true;
-}
+void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
     transformDirty_ = true;
+    markChanged();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    markChanged();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    markChanged();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color.r == color_.r && color.g == color_.g && color.b == color_.b) return;
+    color_ = color;
+    markChanged();
 }
 
 void Node::setUserObject(Ref* object) {
@@ -162,6 +191,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->parent_ = this;
     child->tag_ = tag;
     insertChild(child, zOrder);
+    markChanged();
     if (running_ && !child->running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -203,6 +233,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     }
     if (index < children_.size()) {
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+        markChanged();
         child->parent_ = nullptr;
         child->release();  // the parent's reference
     }
@@ -216,6 +247,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
+    if (!old.empty()) markChanged();
     for (Node* c : old) {
         if (c->running_) {
             c->onExitTransitionDidStart();
@@ -236,6 +268,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->arrival_ = ++nextArrival;
     childrenDirty_ = true;
+    markChanged();
 }
 
 void Node::sortAllChildren() {

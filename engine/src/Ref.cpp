@@ -8,7 +8,7 @@ namespace engine {
 Ref::~Ref() {
     if (weak_) {
         weak_->object = nullptr;
-        if (--weak_->holders == 0) delete weak_;
+        detail::dropWeakHold(weak_);
         weak_ = nullptr;
     }
 }
@@ -23,6 +23,10 @@ void Ref::release() {
 Ref* Ref::autorelease() {
     AutoreleasePool::instance().add(this);
     return this;
+}
+
+void detail::dropWeakHold(WeakControl* control) {
+    if (--control->holders == 0) delete control;
 }
 
 detail::WeakControl* Ref::weakControl() {

@@ -209,4 +209,16 @@ void Scheduler::update(float dt) {
     endBusy();
 }
 
+double Scheduler::secondsUntilDue() const {
+    double due = 1e30;
+    if (actions_ && actions_->hasActiveActions()) return 0;
+    for (const auto& e : entries_) {
+        if (e->removed || e->paused) continue;
+        if (e->kind == Kind::Update) return 0;
+        const double threshold = e->firstRun ? e->delay : e->interval;
+        due = std::min(due, std::max(0.0, threshold - e->elapsed));
+    }
+    return due;
+}
+
 }  // namespace engine

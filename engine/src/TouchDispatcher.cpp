@@ -191,4 +191,18 @@ void TouchDispatcher::cancelAllTouches() {
         if (slots_[static_cast<std::size_t>(i)].active) deliver(i, Phase::Cancelled);
 }
 
+std::vector<TouchDispatcher::DelegateInfo> TouchDispatcher::delegatesInOrder() const {
+    std::vector<Handler> all;
+    for (const Handler& h : handlers_)
+        if (h.delegate) all.push_back(h);
+    all.insert(all.end(), pending_.begin(), pending_.end());
+    std::sort(all.begin(), all.end(), [](const Handler& l, const Handler& r) {
+        return l.priority != r.priority ? l.priority < r.priority : l.sequence > r.sequence;
+    });
+    std::vector<DelegateInfo> out;
+    out.reserve(all.size());
+    for (const Handler& h : all) out.push_back({h.delegate, h.priority, h.swallows});
+    return out;
+}
+
 }  // namespace engine

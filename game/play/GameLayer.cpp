@@ -10,6 +10,7 @@
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "play/Star.h"
 #include "progress/AchiNotifyLayer.h"
@@ -75,8 +76,9 @@ bool GameLayer::init() {
     const rules::Point origin = rules::boardOrigin(w, h);
     origin_ = engine::Vec2(origin.x, origin.y);
 
-    // Through the clock seam, so the headless host can make a deal repeatable.
-    std::srand(static_cast<unsigned>(engine::Clock::current().now()));
+    // Seeded from the clock (its own seam) through the random seam, so the headless
+    // host can make a deal repeatable with --clock or --seed.
+    engine::seedRandom(static_cast<unsigned>(engine::Clock::current().now()));
     dealOrRestoreBoard();
 
     schedule(&GameLayer::changeScore, 0.0f);

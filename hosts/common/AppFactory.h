@@ -1,11 +1,40 @@
 #pragma once
 // The application a host program runs. Exactly one library linked into a host
-// program defines createApplication(): `host_game` (the game's delegate) or the engine
-// demo (`host_demo`); hosts/common/CMakeLists.txt picks one (HUEDROP_HOSTS_RUN_GAME).
+// program defines these: `host_game` (the game's delegate) or the engine demo
+// (`host_demo`); hosts/common/CMakeLists.txt picks one (HUEDROP_HOSTS_RUN_GAME).
+#include <string>
+
+#include "engine/Types.h"
+
 namespace engine {
 class Application;
-}
+class Node;
+}  // namespace engine
 
 // A new application object (the host owns it). Its constructor makes it
 // engine::Application::getInstance().
 engine::Application* createApplication();
+
+namespace hosts {
+
+// The board of the running play screen, in design coordinates, for the keyboard
+// cursor: cell (row, column) spans origin + (column, row) * cellSize, row 0 at the bottom.
+struct BoardGeometry {
+    engine::Vec2 origin;
+    float cellSize = 0;
+    int rows = 0;
+    int columns = 0;
+    const engine::Node* screen = nullptr;  // the layer that takes the board's taps
+};
+// False when no play screen is on the stage (or the application has no board).
+bool findRunningBoard(BoardGeometry& out);
+
+// At a normal quit, once the scenes are gone: closes what the application keeps open
+// (the game's store), so nothing is left half-written behind the process.
+void closeApplication();
+
+// For --help: the design size the application chooses for a frame of W x H pixels,
+// and where its board lies in it.
+std::string describeLayout(int frameWidth, int frameHeight);
+
+}  // namespace hosts

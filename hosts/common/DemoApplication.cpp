@@ -43,3 +43,18 @@ public:
 }  // namespace demo
 
 engine::Application* createApplication() { return new demo::DemoApplication(); }
+
+// The demo keeps nothing open and has no board; it only tells the design size.
+void hosts::closeApplication() {}
+
+bool hosts::findRunningBoard(BoardGeometry&) { return false; }
+
+std::string hosts::describeLayout(int frameWidth, int frameHeight) {
+    const float candidate = float(frameHeight) * 640.0f / float(frameWidth);
+    const float w = candidate < 1136.0f ? float(frameWidth) * 1136.0f / float(frameHeight) : 640.0f;
+    const float h = candidate < 1136.0f ? 1136.0f : candidate;
+    char text[160];
+    std::snprintf(text, sizeof text, "A %dx%d frame shows a design area of %.0fx%.0f (y up); the demo has no board.\n",
+                  frameWidth, frameHeight, w, h);
+    return text;
+}

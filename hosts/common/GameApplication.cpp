@@ -1,5 +1,59 @@
 // Hosts that run the game rather than the demo (HUEDROP_HOSTS_RUN_GAME).
+#include <cstdio>
+
 #include "AppFactory.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "play/GameLayer.h"
+#include "rules/BoardTypes.h"
+#include "rules/Geometry.h"
 #include "shell/AppDelegate.h"
+#include "shell/DesignResolution.h"
+#include "storage/sqliteDB.h"
 
 engine::Application* createApplication() { return CreateGameApplication(); }
+
+namespace hosts {
+
+namespace {
+const GameLayer* findPlayScreen(const engine::Node* node) {
+    if (auto* layer = dynamic_cast<const GameLayer*>(node)) return layer->isRunning() ? layer : nullptr;
+    for (const engine::Node* child : node->getChildren())
+        if (const GameLayer* found = findPlayScreen(child)) return found;
+    return nullptr;
+}
+}  // namespace
+
+bool findRunningBoard(BoardGeometry& out) {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const GameLayer* layer = scene ? findPlayScreen(scene) : nullptr;
+    if (!layer) return false;
+    // The layer sits at the scene's origin, so its board origin is in design coordinates.
+    out.origin = layer->convertToWorldSpace(layer->boardOrigin());
+    out.cellSize = float(rules::kCellSize);
+    out.rows = rules::kRows;
+    out.columns = rules::kColumns;
+    out.screen = layer;
+    return true;
+}
+
+void closeApplication() { sqliteDB::Destroy(); }
+
+std::string describeLayout(int frameWidth, int frameHeight) {
+    const engine::Size design = ComputeDesignResolution(float(frameWidth), float(frameHeight));
+    const rules::Point origin = rules::boardOrigin(design.width, design.height);
+    const rules::Point first = rules::cellCentre(origin, 0, 0);
+    const rules::Point last = rules::cellCentre(origin, rules::kRows - 1, rules::kColumns - 1);
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "A %dx%d frame shows a design area of %.0fx%.0f (y up, origin bottom-left).\n"
+                  "The board's %dx%d cells of %d are at x %.0f-%.0f, y %.0f-%.0f; the centre of the\n"
+                  "bottom-left cell is %.0f,%.0f and of the top-right cell %.0f,%.0f. The tiles have\n"
+                  "landed 2.5 s after the play screen comes in; taps before that do nothing.\n",
+                  frameWidth, frameHeight, design.width, design.height, rules::kColumns, rules::kRows,
+                  rules::kCellSize, origin.x, origin.x + rules::kColumns * rules::kCellSize, origin.y,
+                  origin.y + rules::kRows * rules::kCellSize, first.x, first.y, last.x, last.y);
+    return text;
+}
+
+}  // namespace hosts

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/Application.h"
 #include "engine/BMFont.h"
@@ -13,10 +14,22 @@
 
 namespace hosts {
 
+namespace {
+// Where the install rule puts the resources, from the installation prefix.
+constexpr const char* kInstalledAssets = HUEDROP_INSTALL_ASSETS_DIR;
+}  // namespace
+
 std::string resolveAssetsDir(const std::string& fromOption) {
     if (!fromOption.empty()) return fromOption;
     const char* env = std::getenv("HUEDROP_ASSETS");
     if (env && *env) return env;
+    // An installed program: bin/huedrop finds share/huedrop/assets beside it.
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = exe.parent_path().parent_path() / kInstalledAssets;
+        if (std::filesystem::is_directory(installed / "pic", error)) return installed.string();
+    }
     return HUEDROP_ASSETS_DIR;
 }
 

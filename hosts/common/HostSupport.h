@@ -11,8 +11,9 @@ class Application;
 
 namespace hosts {
 
-// The resource root: the given directory, else $HUEDROP_ASSETS, else the build-time
-// HUEDROP_ASSETS_DIR.
+// The resource root: the given directory, else $HUEDROP_ASSETS, else the installed
+// resources beside the program (PREFIX/share/huedrop/assets for PREFIX/bin/huedrop),
+// else the build-time HUEDROP_ASSETS_DIR.
 std::string resolveAssetsDir(const std::string& fromOption);
 
 // Sets the resource root and, when given, the language override and the writable directory.

@@ -1,8 +1,10 @@
 // huedrop: the game (or the engine demo) in a desktop window. Mouse as touch, Escape
-// and Backspace as the back key, minimise or focus loss as going to the background.
+// and Backspace as the back key, keyboard play (KeyboardPlay), minimise or focus loss
+// as going to the background, closing the window as going to the background and quitting.
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,21 +12,29 @@
 
 #include "AppFactory.h"
 #include "HostSupport.h"
+#include "KeyboardPlay.h"
+#include "WindowIcon.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLRenderer.h"
+#include "engine/RedrawMark.h"
 #include "engine/SdlAudio.h"
 #include "engine/SdlWindow.h"
 
 namespace {
 
 const char* kUsage =
-    "usage: huedrop [--assets DIR] [--lang CODE]\n"
-    "  --assets DIR   resource root (default $HUEDROP_ASSETS or the build's assets folder)\n"
+    "usage: huedrop [--assets DIR] [--lang CODE] [--size WxH]\n"
+    "  --assets DIR   resource root (default $HUEDROP_ASSETS, the installed assets, or the build's)\n"
     "  --lang CODE    device language, e.g. en_US or zh_TW (default: LC_ALL / LANG)\n"
-    "Mouse: touch.  Escape or Backspace: back.  Without a display use huedrop-headless.\n";
+    "  --size WxH     window size in pixels (default: the design aspect in 90 % of the screen)\n"
+    "  --write-icon FILE  write the window icon (made from the atlas) as PNG and exit\n"
+    "Mouse: touch.  Escape or Backspace: back.  Arrow keys: move the cursor over the board,\n"
+    "Enter or Space: tap the tile under it.  P (or Escape): pause.  Tab / Shift+Tab: walk the\n"
+    "buttons, Enter: press the one in the frame.  F11: full screen.  Ctrl+Q: quit.\n"
+    "Without a display use huedrop-headless.\n";
 
 constexpr int kMouseTouchId = 0;
 
@@ -38,12 +48,46 @@ std::string userDataDir() {
     return dir;  // empty: the file service's own default under the user's data directory
 }
 
-void handle(const engine::WindowEvent& e, engine::Application* app, bool& quit) {
+// The keys keyboard play knows; held keys repeat only for the arrows.
+bool toHostKey(const engine::WindowEvent& e, hosts::KeyPress& out) {
+    using hosts::HostKey;
+    HostKey key = HostKey::Other;
+    switch (e.keyCode) {
+    case SDLK_LEFT: key = HostKey::Left; break;
+    case SDLK_RIGHT: key = HostKey::Right; break;
+    case SDLK_UP: key = HostKey::Up; break;
+    case SDLK_DOWN: key = HostKey::Down; break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: key = HostKey::Enter; break;
+    case SDLK_SPACE: key = HostKey::Space; break;
+    case SDLK_TAB: key = HostKey::Tab; break;
+    case SDLK_ESCAPE: key = HostKey::Escape; break;
+    case SDLK_BACKSPACE: key = HostKey::Backspace; break;
+    case SDLK_p: key = HostKey::P; break;
+    case SDLK_q: key = HostKey::Q; break;
+    case SDLK_F11: key = HostKey::F11; break;
+    default: return false;
+    }
+    const bool arrow = key == HostKey::Left || key == HostKey::Right || key == HostKey::Up || key == HostKey::Down;
+    if (e.repeat && !arrow) return false;
+    out = hosts::KeyPress{key, e.ctrl, e.shift};
+    return true;
+}
+
+struct Desktop {
+    engine::SdlWindow* window;
+    engine::Application* app;
+    hosts::KeyboardPlay* keyboard;
+    bool quit = false;
+};
+
+void handle(const engine::WindowEvent& e, Desktop& d) {
     engine::Director* director = engine::Director::getInstance();
     engine::TouchDispatcher* touches = director->getTouchDispatcher();
     using T = engine::WindowEvent::Type;
     switch (e.type) {
     case T::PointerDown:
+        d.keyboard->pointerUsed();
         touches->touchBegan(kMouseTouchId, director->frameTopLeftToDesign(engine::Vec2(e.x, e.y)));
         break;
     case T::PointerMove:
@@ -55,18 +99,74 @@ void handle(const engine::WindowEvent& e, engine::Application* app, bool& quit) 
     case T::Back:
         director->dispatchBackKey();
         break;
+    case T::Key: {
+        hosts::KeyPress key;
+        if (!toHostKey(e, key)) break;
+        const hosts::KeyCommand left = d.keyboard->press(key);
+        if (left == hosts::KeyCommand::Quit) d.quit = true;
+        if (left == hosts::KeyCommand::ToggleFullscreen) d.window->toggleFullscreen();
+        break;
+    }
     case T::Background:
-        hosts::enterBackground(app);
+        hosts::enterBackground(d.app);
         break;
     case T::Foreground:
-        hosts::enterForeground(app);
+        hosts::enterForeground(d.app);
         break;
     case T::Resized:
         if (e.width > 0 && e.height > 0) director->setFrameSize(float(e.width), float(e.height));
         break;
-    case T::Quit:
-        quit = true;
+    case T::Exposed:
+        engine::markForRedraw();
         break;
+    case T::Quit:
+        d.quit = true;
+        break;
+    }
+}
+
+// How much sooner than the animation interval a frame may come (the wait's millisecond grain).
+constexpr double kEarly = 0.0015;
+
+double secondsSince(Uint64 then, Uint64 now) { return double(now - then) / double(SDL_GetPerformanceFrequency()); }
+
+// Runs frames until the game ends or the player quits. A frame is stepped only when the
+// director says one is due (something changed, an action runs, a timer comes up), and
+// no sooner than the animation interval; in between the host sleeps on the event queue,
+// so a still screen costs next to nothing. A frame is shown only when it was drawn.
+void runFrames(Desktop& d) {
+    engine::Director* director = engine::Director::getInstance();
+    std::vector<engine::WindowEvent> events;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!d.quit && !director->isEnded()) {
+        const double interval = director->getAnimationInterval();
+        const double due = director->secondsUntilNextFrame();
+        const double rest = std::max(due, interval) - secondsSince(last, SDL_GetPerformanceCounter());
+        // Whole milliseconds: rounded down to keep the frame rate (the step below allows for
+        // it), rounded up for a timer so it is not woken a hair early; at most a second,
+        // then the loop asks again.
+        const double ms = due > interval ? std::ceil(rest * 1000) : std::floor(rest * 1000);
+        const int timeoutMs = rest <= 0 ? 0 : int(std::min(1000.0, ms));
+        events.clear();
+        d.window->pollEvents(events, timeoutMs);
+        for (const auto& e : events) handle(e, d);
+        if (d.quit) break;
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (!director->isAnimating()) {  // in the background: time does not count
+            last = now;
+            continue;
+        }
+        const double dueNow = director->secondsUntilNextFrame();
+        const double elapsed = secondsSince(last, now);
+        if (dueNow >= engine::Director::kNoFrameDue || elapsed + kEarly < std::max(dueNow, interval)) continue;
+        // A long stall (a dragged window, a debugger) must not jump the game ahead: a frame
+        // covers at most the wait that was planned plus a quarter second.
+        const double planned = due >= engine::Director::kNoFrameDue ? interval : std::max(due, interval);
+        last = now;
+        d.keyboard->refresh();
+        director->mainLoop(float(std::min(elapsed, planned + 0.25)));
+        if (director->drewLastFrame()) d.window->swapBuffers();
     }
 }
 
@@ -76,19 +176,39 @@ void handle(const engine::WindowEvent& e, engine::Application* app, bool& quit) 
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
-    std::string assets, language;
+    std::string assets, language, size, iconFile;
+    bool help = false;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         if (opt == "-h" || opt == "--help") {
-            std::printf("%s", kUsage);
-            return 0;
-        }
-        if ((opt == "--assets" || opt == "--lang") && i + 1 < argc) {
-            (opt == "--assets" ? assets : language) = argv[++i];
+            help = true;
+        } else if ((opt == "--assets" || opt == "--lang" || opt == "--size" || opt == "--write-icon") && i + 1 < argc) {
+            (opt == "--assets" ? assets : opt == "--lang" ? language : opt == "--size" ? size : iconFile) = argv[++i];
         } else {
             std::fprintf(stderr, "huedrop: unknown option or missing value: %s\n%s", opt.c_str(), kUsage);
             return 2;
         }
+    }
+
+    int width = 0, height = 0;
+    if (!size.empty() && !hosts::parseSize(size, width, height)) {
+        std::fprintf(stderr, "huedrop: bad size: %s\n", size.c_str());
+        return 2;
+    }
+    if (help) {
+        // The window's own size is known only once it is open; the default is the design
+        // aspect, whose design area is the 640 x 1136 box itself.
+        std::printf("%s\n%s", kUsage, hosts::describeLayout(width > 0 ? width : 640, height > 0 ? height : 1136).c_str());
+        return 0;
+    }
+    if (!iconFile.empty()) {  // the picture the install rule puts beside the .desktop file
+        hosts::configureFiles(hosts::resolveAssetsDir(assets), "", language);
+        const engine::Image icon = hosts::makeWindowIcon();
+        if (icon.rgba.empty() || !engine::writePNG(iconFile, icon)) {
+            std::fprintf(stderr, "huedrop: cannot make the icon %s\n", iconFile.c_str());
+            return 1;
+        }
+        return 0;
     }
 
     auto window = engine::SdlWindow::open("Hue Drop", 640, 1136);
@@ -101,8 +221,12 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    if (width > 0) window->resize(width, height);
     hosts::configureFiles(hosts::resolveAssetsDir(assets), userDataDir(), language);
-    if (!engine::SdlAudio::install()) std::fprintf(stderr, "huedrop: no sound device, playing silently\n");
+    window->setIcon(hosts::makeWindowIcon());
+    if (!engine::SdlAudio::install())
+        std::fprintf(stderr, "huedrop: no sound device (%s), playing without sound\n",
+                     engine::SdlAudio::lastError().c_str());
 
     {
         engine::GLRenderer renderer;
@@ -122,34 +246,15 @@ int main(int argc, char** argv) {
             return 1;
         }
 
-        const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
-        Uint64 last = SDL_GetPerformanceCounter();
-        std::vector<engine::WindowEvent> events;
-        bool quit = false;
-        while (!quit && !director->isEnded()) {
-            events.clear();
-            // While the game is stopped (in the background) sleep on the event queue.
-            window->pollEvents(events, director->isAnimating() ? 0 : 100);
-            for (const auto& e : events) handle(e, app.get(), quit);
-
-            const Uint64 now = SDL_GetPerformanceCounter();
-            // A long stall (a dragged window, a debugger) must not jump the game ahead.
-            const double dt = std::min(0.25, double(now - last) / ticksPerSecond);
-            if (!director->isAnimating()) {
-                last = now;
-                continue;
-            }
-            last = now;
-            director->mainLoop(float(dt));
-            window->swapBuffers();
-
-            // Keep to the animation interval (a swap without vsync returns at once).
-            const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-            const double rest = director->getAnimationInterval() - spent;
-            if (rest > 0.002) SDL_Delay(Uint32(rest * 1000));
-        }
+        hosts::KeyboardPlay keyboard;
+        Desktop desktop{window.get(), app.get(), &keyboard};
+        runFrames(desktop);
+        // Closing the window (or Ctrl+Q) is first the app leaving the screen, so the play
+        // screen reaches its save point; then the process ends at once.
+        if (desktop.quit && director->isAnimating()) hosts::enterBackground(app.get());
         director->reset();
         app.reset();
+        hosts::closeApplication();  // the store is closed cleanly, nothing left to recover
         hosts::releaseGraphicsCaches();
         engine::Renderer::setCurrent(nullptr);
     }

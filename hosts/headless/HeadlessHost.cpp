@@ -15,6 +15,7 @@
 #include "engine/Clock.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
+#include "engine/Random.h"
 #include "engine/FileUtils.h"
 #include "engine/GLRenderer.h"
 #include "engine/HeadlessContext.h"
@@ -116,6 +117,7 @@ HeadlessHost::~HeadlessHost() {
     if (audio_) engine::AudioEngine::destroyInstance();
     if (clock_) engine::Clock::setCurrent(nullptr);
     clock_.reset();
+    engine::clearFixedRandomSeed();
     // Cached pictures and fonts may come from this host's folders; the next host starts clean.
     if (sharedGL().context) sharedGL().context->makeCurrent();
     releaseGraphicsCaches();
@@ -169,6 +171,7 @@ bool HeadlessHost::start(engine::Application* app) {
         engine::Clock::setCurrent(clock_.get());
     }
     if (options_.seedRandom) std::srand(options_.seed);
+    if (options_.fixGameSeed) engine::setFixedRandomSeed(options_.seed);
     if (options_.recordAudio) audio_ = engine::RecordingAudio::install();
 
     Director* director = Director::getInstance();
@@ -197,6 +200,7 @@ void HeadlessHost::step() {
     // vertex copies it made) without end.
     glFlush();
     ++frameCount_;
+    if (director->drewLastFrame()) ++drawnCount_;
 }
 
 void HeadlessHost::frames(int count) {

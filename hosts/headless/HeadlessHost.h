@@ -60,6 +60,9 @@ struct HeadlessOptions {
     double clockStart = 1767268800.0;  // 2026-01-01 12:00:00 UTC
     bool seedRandom = true;     // srand(seed) before launch
     unsigned seed = 1;
+    // The seed also replaces the game's own (clock) seed through engine::seedRandom,
+    // so it decides the deal. Off by default: the clock decides, as on a phone.
+    bool fixGameSeed = false;
     bool recordAudio = true;    // install engine::RecordingAudio (false: keep the current backend)
 };
 
@@ -84,6 +87,8 @@ public:
     void frames(int count);          // steps count frames
     void wait(double seconds);       // steps round(seconds * 60) frames
     unsigned frameCount() const { return frameCount_; }
+    // Frames of this host that were drawn: only those where something visible changed.
+    unsigned drawnFrameCount() const { return drawnCount_; }
     engine::VirtualClock* clock() const { return clock_.get(); }  // nullptr with the system clock
 
     // ---- input (design coordinates) ----
@@ -147,6 +152,7 @@ private:
     bool started_ = false;
     bool drawn_ = false;
     unsigned frameCount_ = 0;
+    unsigned drawnCount_ = 0;
 };
 
 }  // namespace hosts

@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppFactory.h"
 #include "HeadlessHost.h"
 #include "HostSupport.h"
+#include "KeyboardPlay.h"
 #include "engine/Director.h"
 
 namespace {
@@ -21,7 +23,7 @@ const char* kUsage =
     "  --assets DIR       resource root (default $HUEDROP_ASSETS or the build's assets folder)\n"
     "  --writable DIR     writable directory (default: a temporary one, removed at the end)\n"
     "  --lang CODE        device language, e.g. en_US or zh_TW\n"
-    "  --seed N           srand(N) before launch (default 1)\n"
+    "  --seed N           the game's random seed: deals with N instead of the clock\n"
     "  --clock SECONDS    start the virtual wall clock at this epoch time (default 2026-01-01 12:00 UTC)\n"
     "  --real-clock       use the system clock instead of the virtual one\n"
     "Actions (run in order; every frame is exactly 1/60 s):\n"
@@ -32,12 +34,45 @@ const char* kUsage =
     "  --back             the back key\n"
     "  --background       the app leaves the screen;  --foreground  it comes back\n"
     "  --resize WxH       a new frame size\n"
+    "  --key KEY          a desktop key: left right up down enter space tab shift+tab p escape\n"
+    "                     (arrows move the cursor over the board, enter taps the tile under it)\n"
     "  --screenshot FILE  write the current frame as PNG\n"
-    "  --dump             print the node tree\n";
+    "  --dump             print the node tree\n"
+    "  --stats            print the frames stepped and the frames drawn so far\n"
+    "Example (640x1136): wait until the tiles have landed, tap the bottom-left tile twice\n"
+    "(select its group, clear it):\n"
+    "  huedrop-headless --seed 5 --wait 4 --tap 32,232 --wait 0.5 --tap 32,232 --wait 1 --screenshot shot.png\n";
+
+bool keyFromName(const std::string& name, hosts::KeyPress& out) {
+    using hosts::HostKey;
+    struct Named {
+        const char* name;
+        HostKey key;
+    };
+    static const Named names[] = {{"left", HostKey::Left},   {"right", HostKey::Right}, {"up", HostKey::Up},
+                                  {"down", HostKey::Down},   {"enter", HostKey::Enter}, {"space", HostKey::Space},
+                                  {"tab", HostKey::Tab},     {"p", HostKey::P},         {"escape", HostKey::Escape},
+                                  {"backspace", HostKey::Backspace}};
+    std::string rest = name;
+    out = hosts::KeyPress{};
+    if (rest.rfind("shift+", 0) == 0) {
+        out.shift = true;
+        rest = rest.substr(6);
+    }
+    for (const Named& n : names)
+        if (rest == n.name) {
+            out.key = n.key;
+            return true;
+        }
+    return false;
+}
+
+// Keyboard play comes into being with the first --key (its cursor overlay then stays).
+using KeyboardSlot = std::unique_ptr<hosts::KeyboardPlay>;
 
 struct Action {
     std::string name;
-    std::function<bool(hosts::HeadlessHost&)> run;
+    std::function<bool(hosts::HeadlessHost&, KeyboardSlot&)> run;
 };
 
 int fail(const std::string& message) {
@@ -61,12 +96,21 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (opt == "-h" || opt == "--help") {
-            std::cout << kUsage;
+            // The layout of the frame that --size chose, wherever it stands.
+            for (size_t j = 0; j + 1 < args.size(); ++j)
+                if (args[j] == "--size") hosts::parseSize(args[j + 1], options.width, options.height);
+            std::cout << kUsage << "\n" << hosts::describeLayout(options.width, options.height);
             return 0;
         } else if (opt == "--real-clock") {
             options.virtualClock = false;
+        } else if (opt == "--stats") {
+            actions.push_back({opt, [](hosts::HeadlessHost& h, KeyboardSlot&) {
+                                   std::cout << "frames stepped " << h.frameCount() << ", drawn " << h.drawnFrameCount()
+                                             << "\n";
+                                   return true;
+                               }});
         } else if (opt == "--back" || opt == "--background" || opt == "--foreground" || opt == "--dump") {
-            actions.push_back({opt, [opt](hosts::HeadlessHost& h) {
+            actions.push_back({opt, [opt](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    if (opt == "--back") h.back();
                                    else if (opt == "--background") h.background();
                                    else if (opt == "--foreground") h.foreground();
@@ -88,6 +132,7 @@ int main(int argc, char** argv) {
             unsigned long seed = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0') return fail("bad seed: " + v);
             options.seed = static_cast<unsigned>(seed);
+            options.fixGameSeed = true;
         } else if (opt == "--clock") {
             char* end = nullptr;
             const double t = std::strtod(v.c_str(), &end);
@@ -96,28 +141,36 @@ int main(int argc, char** argv) {
         } else if (opt == "--wait") {
             double s = 0;
             if (!hosts::parseSeconds(v, s)) return fail("bad seconds: " + v);
-            actions.push_back({opt, [s](hosts::HeadlessHost& h) { h.wait(s); return true; }});
+            actions.push_back({opt, [s](hosts::HeadlessHost& h, KeyboardSlot&) { h.wait(s); return true; }});
         } else if (opt == "--frames") {
             char* end = nullptr;
             const unsigned long n = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || n > 10000000) return fail("bad frame count: " + v);
-            actions.push_back({opt, [n](hosts::HeadlessHost& h) { h.frames(static_cast<int>(n)); return true; }});
+            actions.push_back({opt, [n](hosts::HeadlessHost& h, KeyboardSlot&) { h.frames(static_cast<int>(n)); return true; }});
         } else if (opt == "--tap" || opt == "--down" || opt == "--move" || opt == "--up") {
             engine::Vec2 p;
             if (!hosts::parsePoint(v, p)) return fail("bad point: " + v);
-            actions.push_back({opt, [opt, p](hosts::HeadlessHost& h) {
+            actions.push_back({opt, [opt, p](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    if (opt == "--tap") h.tap(p);
                                    else if (opt == "--down") h.touchDown(p.x, p.y);
                                    else if (opt == "--move") h.touchMove(p.x, p.y);
                                    else h.touchUp(p.x, p.y);
                                    return true;
                                }});
+        } else if (opt == "--key") {
+            hosts::KeyPress key;
+            if (!keyFromName(v, key)) return fail("unknown key: " + v);
+            actions.push_back({opt, [key](hosts::HeadlessHost&, KeyboardSlot& k) {
+                                   if (!k) k = std::make_unique<hosts::KeyboardPlay>();
+                                   k->press(key);
+                                   return true;
+                               }});
         } else if (opt == "--resize") {
             int w = 0, hgt = 0;
             if (!hosts::parseSize(v, w, hgt)) return fail("bad size: " + v);
-            actions.push_back({opt, [w, hgt](hosts::HeadlessHost& h) { return h.resize(w, hgt); }});
+            actions.push_back({opt, [w, hgt](hosts::HeadlessHost& h, KeyboardSlot&) { return h.resize(w, hgt); }});
         } else if (opt == "--screenshot") {
-            actions.push_back({opt, [v](hosts::HeadlessHost& h) {
+            actions.push_back({opt, [v](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    if (!h.screenshot(v)) return false;
                                    std::cout << "screenshot: " << v << "\n";
                                    return true;
@@ -133,12 +186,14 @@ int main(int argc, char** argv) {
 
     hosts::HeadlessHost host(options);
     if (!host.start(createApplication())) return fail(host.error());
+    KeyboardSlot keyboard;
     for (const Action& action : actions) {
         if (engine::Director::getInstance()->isEnded()) {
             std::cout << "the game ended; the remaining options are skipped\n";
             break;
         }
-        if (!action.run(host)) return fail(action.name + " failed: " + host.error());
+        if (keyboard) keyboard->refresh();
+        if (!action.run(host, keyboard)) return fail(action.name + " failed: " + host.error());
     }
     return 0;
 }

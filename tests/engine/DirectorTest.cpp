@@ -238,11 +238,15 @@ TEST_F(DirectorTest, StoppedAnimationNeitherStepsNorDraws) {
     EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
 }
 
-TEST_F(DirectorTest, PausedDirectorStillDraws) {
+TEST_F(DirectorTest, PausedDirectorStillDrawsWhatChanges) {
+    Node* n = Node::create();
+    scene->addChild(n);
+    frames(1);
     director->pause();
     renderer.clear();
+    n->setPosition(5, 0);  // a change made while paused, as a dialog's touch does
     frames(3);
-    EXPECT_EQ(renderer.frames.size(), 3u);
+    EXPECT_EQ(renderer.frames.size(), 1u);
     director->resume();
 }
 

@@ -74,6 +74,22 @@ TEST_F(TransitionsTest, CrossFadeBlendsThenHandsOver) {
     EXPECT_TRUE(near(pixel(32, 32), Pixel{0, 255, 0, 255}, 0));
 }
 
+TEST_F(TransitionsTest, EveryFrameOfATransitionIsDrawnAndTheStillSceneAfterItIsNot) {
+    Director* d = Director::getInstance();
+    for (int i = 0; i < 3; ++i) d->mainLoop(1.0f / 60);  // the red scene stands still
+    const unsigned before = d->getDrawnFrames();
+    d->mainLoop(1.0f / 60);
+    EXPECT_EQ(d->getDrawnFrames(), before);
+    d->replaceScene(TransitionTurnOffTiles::create(0.5f, green.get()));
+    for (int i = 0; i < 30; ++i) d->mainLoop(1.0f / 60);  // the switch, then the tiles going off
+    EXPECT_EQ(d->getDrawnFrames(), before + 30);
+    d->mainLoop(1.0f / 60);  // the hand-over frame shows the incoming scene whole
+    EXPECT_TRUE(near(pixel(32, 32), Pixel{0, 255, 0, 255}, 0));
+    const unsigned after = d->getDrawnFrames();
+    for (int i = 0; i < 10; ++i) d->mainLoop(1.0f / 60);
+    EXPECT_EQ(d->getDrawnFrames(), after);
+}
+
 TEST_F(TransitionsTest, FadeGoesThroughTheColour) {
     Director* d = Director::getInstance();
     d->replaceScene(TransitionFade::create(1.0f, green.get(), Color3B(0, 0, 255)));

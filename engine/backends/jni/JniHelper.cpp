@@ -6,7 +6,15 @@ namespace engine {
 
 namespace {
 std::atomic<JavaVM*> g_vm{nullptr};
-}
+
+// The JDK's jni.h declares AttachCurrentThread with void**, Android's with JNIEnv**;
+// this argument converts to whichever the header in use wants.
+struct EnvOut {
+    JNIEnv** env;
+    operator void**() const { return reinterpret_cast<void**>(env); }  // NOLINT: implicit on purpose
+    operator JNIEnv**() const { return env; }                          // NOLINT
+};
+}  // namespace
 
 void JniHelper::setJavaVM(JavaVM* vm) { g_vm.store(vm); }
 JavaVM* JniHelper::getJavaVM() { return g_vm.load(); }
@@ -18,7 +26,7 @@ JNIEnv* JniHelper::getEnv() {
     jint status = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
     if (status == JNI_OK) return env;
     if (status == JNI_EDETACHED) {
-        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) return env;
+        if (vm->AttachCurrentThread(EnvOut{&env}, nullptr) == JNI_OK) return env;
     }
     return nullptr;
 }

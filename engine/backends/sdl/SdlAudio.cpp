@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
+#include <string>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -18,18 +21,44 @@ int mixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX
 std::vector<unsigned char> readResource(const std::string& path) {
     return FileUtils::getInstance()->getDataFromFile(path);
 }
+
+std::string& openError() {
+    static std::string text;
+    return text;
+}
+
+// ALSA prints every step of a failed device search to stderr ("ALSA lib confmisc.c...");
+// the reason SDL reports afterwards says it all. SDL loads ALSA itself at run time, so
+// the library is reached the same way here (no link-time dependency) and its printer
+// replaced with a silent one. Without ALSA there is nothing to quiet.
+void quietNoDevice(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept loaded, as SDL keeps it
+    if (!alsa) return;
+    using SetHandler = int (*)(Printer);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietNoDevice);
+}
 }  // namespace
 
+const std::string& SdlAudio::lastError() { return openError(); }
+
 std::unique_ptr<SdlAudio> SdlAudio::open() {
+    openError().clear();
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        writeLog("audio: SDL audio unavailable: %s", SDL_GetError());
+        openError() = std::string("SDL audio unavailable: ") + SDL_GetError();
         return nullptr;
     }
     // MP3 support may be built into the mixer without a loadable decoder; a failed init
     // is not fatal, a file that cannot be decoded simply does not play.
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        writeLog("audio: cannot open the sound device: %s", Mix_GetError());
+        openError() = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

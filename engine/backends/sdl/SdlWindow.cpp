@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/Image.h"
+
 namespace engine {
 
 namespace {
@@ -88,6 +90,30 @@ void SdlWindow::refreshSize() {
 
 void SdlWindow::swapBuffers() { SDL_GL_SwapWindow(window_); }
 
+void SdlWindow::resize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    SDL_SetWindowSize(window_, width, height);
+    refreshSize();
+}
+
+bool SdlWindow::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlWindow::toggleFullscreen() {
+    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::setIcon(const Image& picture) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4)
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(picture.rgba.data()), picture.width, picture.height, 32, picture.width * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
 void SdlWindow::pointer(WindowEvent::Type type, int windowX, int windowY, std::vector<WindowEvent>& out) const {
     // Window points to framebuffer pixels (they differ on high-density screens).
     WindowEvent e{type};
@@ -127,9 +153,17 @@ void SdlWindow::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
         }
         break;
     case SDL_KEYDOWN:
-        if (!ev.key.repeat && (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
-                               ev.key.keysym.sym == SDLK_AC_BACK))
-            out.push_back(WindowEvent{WindowEvent::Type::Back});
+        if (ev.key.keysym.sym == SDLK_AC_BACK) {
+            if (!ev.key.repeat) out.push_back(WindowEvent{WindowEvent::Type::Back});
+        } else {
+            // Held keys repeat (a held arrow walks the cursor); the host decides which may.
+            WindowEvent e{WindowEvent::Type::Key};
+            e.keyCode = ev.key.keysym.sym;
+            e.ctrl = (ev.key.keysym.mod & KMOD_CTRL) != 0;
+            e.shift = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
+            e.repeat = ev.key.repeat != 0;
+            out.push_back(e);
+        }
         break;
     case SDL_WINDOWEVENT:
         switch (ev.window.event) {
@@ -141,6 +175,9 @@ void SdlWindow::translate(const void* sdlEvent, std::vector<WindowEvent>& out) {
             out.push_back(e);
             break;
         }
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.push_back(WindowEvent{WindowEvent::Type::Exposed});
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (!background_) {

@@ -480,6 +480,8 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void update(float dt);
+    // An action is running on a target that is not paused.
+    bool hasActiveActions() const;
 
 private:
     struct Item {

@@ -59,7 +59,7 @@ public:
     Vec2 frameTopLeftToDesign(const Vec2& pixel) const {
         return frameToDesign(Vec2(pixel.x, frameSize_.height - pixel.y));
     }
-    void setClearColor(const Color4B& color) { clearColor_ = color; }
+    void setClearColor(const Color4B& color);
 
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
@@ -87,16 +87,34 @@ public:
     bool isPaused() const { return paused_; }
     // Stopped: mainLoop neither steps nor draws until startAnimation.
     void stopAnimation() { animating_ = false; }
-    void startAnimation() { animating_ = true; }
+    void startAnimation();
     bool isAnimating() const { return animating_; }
     // Asks the host to quit; the next mainLoop releases the scenes.
     void end() { endRequested_ = true; }
     bool isEnded() const { return ended_ || endRequested_; }
 
-    // One frame: scheduler (unless paused), pending scene switch, drawing, pool drain.
+    // One frame: scheduler (unless paused), pending scene switch, drawing when
+    // something visible changed (see RedrawMark.h), pool drain.
     void mainLoop(float dt);
     float getDeltaTime() const { return lastDt_; }
     unsigned getTotalFrames() const { return totalFrames_; }
+    // Frames actually drawn (a still screen steps frames but draws none).
+    unsigned getDrawnFrames() const { return drawnFrames_; }
+    bool drewLastFrame() const { return drewLastFrame_; }
+
+    // How long the host may wait before the next mainLoop is needed: 0 while something
+    // is marked, a scene switch is pending, an action runs or a per-frame update is
+    // scheduled; the time to the next timer otherwise; kNoFrameDue when nothing is
+    // due at all (stopped, paused and unchanged, or nothing scheduled). Input that
+    // arrives meanwhile may change that, so hosts ask again after every event.
+    static constexpr double kNoFrameDue = 1e30;
+    double secondsUntilNextFrame() const;
+
+    // A node the host draws over every scene (a keyboard cursor, a focus frame), in
+    // design coordinates, kept across scene switches; null removes it. Retained; it
+    // is on the stage, so its actions run and its changes mark the frame.
+    void setOverlay(Node* overlay);
+    Node* getOverlay() const { return overlay_; }
 
     Scheduler* getScheduler() { return &scheduler_; }
     ActionManager* getActionManager() { return &actions_; }
@@ -125,6 +143,7 @@ private:
 
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
+    Node* overlay_ = nullptr;
     std::vector<Layer*> keypadLayers_;
 
     Size frameSize_{640, 1136};
@@ -143,6 +162,8 @@ private:
     bool ended_ = false;
     float lastDt_ = 0;
     unsigned totalFrames_ = 0;
+    unsigned drawnFrames_ = 0;
+    bool drewLastFrame_ = false;
 };
 
 }  // namespace engine

@@ -56,16 +56,16 @@ public:
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
     // Visible, and so is every ancestor: the node can be seen (and touched) at all.
     bool isVisibleWithAncestors() const;
 
     // Own opacity and colour; they do not cascade to children. Nodes that show
     // something override the setters to refresh what they draw.
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     virtual uint8_t getOpacity() const { return opacity_; }
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     virtual const Color3B& getColor() const { return color_; }
 
     // Rectangle of the content in the parent's coordinates (axis-aligned bounds).
@@ -162,6 +162,9 @@ public:
 
 protected:
     void markTransformDirty() { transformDirty_ = true; }
+    // What this node shows has changed: the next frame is drawn (see RedrawMark.h).
+    // Nodes off the stage are not drawn, so their changes mark nothing.
+    void markChanged() const;
 
 private:
     void insertChild(Node* child, int zOrder);

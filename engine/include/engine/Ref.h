@@ -19,6 +19,11 @@ struct WeakControl {
     Ref* object = nullptr;
     unsigned holders = 0;  // weak references + 1 while the object lives
 };
+// Drops one hold and frees the block with the last one. Out of line on purpose: when
+// the delete is inlined into code that destroys two weak references to one object,
+// GCC 12's -Wuse-after-free (Release, RelWithDebInfo) takes the second, still valid,
+// hold for a use of the freed block.
+void dropWeakHold(WeakControl* control);
 }  // namespace detail
 
 class Ref {
@@ -123,7 +128,7 @@ public:
 
 private:
     void drop() {
-        if (control_ && --control_->holders == 0) delete control_;
+        if (control_) detail::dropWeakHold(control_);
         control_ = nullptr;
         ptr_ = nullptr;
     }

@@ -49,6 +49,10 @@ public:
 
     void update(float dt);
 
+    // Seconds until the next per-frame update (0), action (0) or timer is due, among
+    // those not paused; a very large number when none is.
+    double secondsUntilDue() const;
+
 private:
     enum class Kind : unsigned char { Update, Selector, Function };
     struct Entry {

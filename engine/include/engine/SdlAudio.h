@@ -19,7 +19,10 @@ namespace engine {
 class SdlAudio : public AudioEngine {
 public:
     // Opens the sound device; nullptr when SDL's audio or the mixer cannot start.
+    // Null when there is no sound device; lastError() then says why, in one line (the
+    // host decides whether to tell). ALSA's own search noise on stderr is kept quiet.
     static std::unique_ptr<SdlAudio> open();
+    static const std::string& lastError();
     // Opens the device and installs the backend; false (the silent default stays) on failure.
     static bool install();
     ~SdlAudio() override;

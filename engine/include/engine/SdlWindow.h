@@ -14,11 +14,18 @@ struct SDL_Window;
 namespace engine {
 
 struct WindowEvent {
-    enum class Type { PointerDown, PointerMove, PointerUp, Back, Background, Foreground, Resized, Quit };
+    // Back: the system's back key (a phone-style AC Back key). Key: any other key press,
+    // for the host to map. Exposed: the window's picture was lost and must be drawn again.
+    enum class Type { PointerDown, PointerMove, PointerUp, Back, Key, Background, Foreground, Resized, Exposed, Quit };
     Type type;
     float x = 0, y = 0;        // pointer events: framebuffer pixels, origin top-left
     int width = 0, height = 0; // Resized: the new framebuffer size in pixels
+    int keyCode = 0;           // Key: the SDL key code (SDLK_*)
+    bool ctrl = false, shift = false;
+    bool repeat = false;       // Key: the key is held and repeats
 };
+
+struct Image;
 
 class SdlWindow {
 public:
@@ -35,6 +42,13 @@ public:
     // (0 = do not wait), which lets a backgrounded game sleep instead of spinning.
     void pollEvents(std::vector<WindowEvent>& out, int timeoutMs = 0);
     void swapBuffers();
+    // Switches between the window and the whole screen (the desktop's resolution).
+    void toggleFullscreen();
+    bool isFullscreen() const;
+    // The window's icon; an empty picture changes nothing.
+    void setIcon(const Image& picture);
+    // A new window size in screen points (the framebuffer follows).
+    void resize(int width, int height);
 
     int framebufferWidth() const { return fbWidth_; }
     int framebufferHeight() const { return fbHeight_; }

@@ -34,11 +34,11 @@ public:
     bool isFrameDisplayed(const SpriteFrame& frame) const { return frame_ == frame; }
     const std::shared_ptr<Texture2D>& getTexture() const { return frame_.texture; }
 
-    void setFlipX(bool flip) { flipX_ = flip; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipX(bool flip);
+    void setFlipY(bool flip);
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
-    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    void setBlendMode(BlendMode mode);
     BlendMode getBlendMode() const { return blend_; }
 
     void draw(Renderer& renderer, const AffineTransform& world) override;

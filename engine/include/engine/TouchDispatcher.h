@@ -48,6 +48,15 @@ public:
     void touchCancelled(int id, Vec2 location);
     void cancelAllTouches();  // e.g. when the app goes to the background
 
+    // The registered delegates in the order a new touch would ask them (for hosts that
+    // find out which buttons a touch can reach, such as keyboard focus).
+    struct DelegateInfo {
+        TargetedTouchDelegate* delegate;
+        int priority;
+        bool swallows;
+    };
+    std::vector<DelegateInfo> delegatesInOrder() const;
+
 private:
     enum class Phase { Moved, Ended, Cancelled };
     struct Handler {
