@@ -18,6 +18,11 @@ if [[ "${1:-}" == "--generator" ]]; then
   PACKAGES+=(python3 python3-pil sox libsox-fmt-mp3 lame fonts-dejavu-core fonts-noto-cjk fonts-comfortaa)
 fi
 
+# The balancing simulator's plot (tools/balance/run.sh).
+if [[ "${1:-}" == "--balance" ]]; then
+  PACKAGES+=(gnuplot-nox fonts-dejavu-core)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
