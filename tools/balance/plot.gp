@@ -17,7 +17,8 @@ plot csv using 2:(strcol(1) eq 'random' ? 100*$7 : 1/0) skip 1 with linespoints 
      50 with lines dt 2 lc 'gray' notitle
 
 set ylabel 'points scored in the level (mean, bonus included)'
-set yrange [0:*]
+set yrange [0:2600]
+set key bottom right
 plot csv using 2:(strcol(1) eq 'random' ? $11+$13 : 1/0) skip 1 with linespoints lw 2 pt 7 title 'random', \
      csv using 2:(strcol(1) eq 'greedy' ? $11+$13 : 1/0) skip 1 with linespoints lw 2 pt 5 title 'greedy (largest group)', \
      csv using 2:(strcol(1) eq 'lookahead' ? $11+$13 : 1/0) skip 1 with linespoints lw 2 pt 9 title 'lookahead (beam search)', \
