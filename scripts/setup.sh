@@ -4,6 +4,8 @@
 #   setup.sh              building, playing and testing (the test command)
 #   setup.sh --play       only what building and playing needs (the run command)
 #   setup.sh --generator  everything, and the resource generator's inputs
+#   setup.sh --balance    everything, and the balancing chart's plotter
+#   setup.sh --arm64      only the ARM64 stage's cross compiler, qemu and arm64 libraries
 set -euo pipefail
 
 PACKAGES=(
@@ -33,6 +35,11 @@ if [[ "${1:-}" == "--arm64" ]]; then
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     if [[ $(id -u) -ne 0 ]]; then sudo dpkg --add-architecture arm64; else dpkg --add-architecture arm64; fi
   fi
+fi
+
+# The balancing simulator's plot (tools/balance/run.sh).
+if [[ "${1:-}" == "--balance" ]]; then
+  PACKAGES+=(gnuplot-nox fonts-dejavu-core)
 fi
 
 missing=()

@@ -1,23 +1,15 @@
 #include "rules/Deal.h"
 
 #include <cstdlib>
-#include <utility>
 
 namespace rules {
 
 void dealBoard(Grid& grid) {
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) grid[r][c] = std::rand() % kColourCount + 1;
+    dealBoardFrom(grid, [] { return std::rand(); });
 }
 
 void dealIcons(IconAssignment& icons) {
-    for (int i = 0; i < kIconCount; ++i) icons[i] = i;
-    for (int n = 0; n < 24; ++n) {
-        // Two statements: the draw order a then b is part of the deal.
-        const int a = std::rand() % kIconCount;
-        const int b = std::rand() % kIconCount;
-        std::swap(icons[a], icons[b]);
-    }
+    dealIconsFrom(icons, [] { return std::rand(); });
 }
 
 bool isValidGrid(const Grid& grid) {
