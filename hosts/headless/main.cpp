@@ -39,9 +39,11 @@ const char* kUsage =
     "  --screenshot FILE  write the current frame as PNG\n"
     "  --dump             print the node tree\n"
     "  --stats            print the frames stepped and the frames drawn so far\n"
-    "Example (640x1136): wait until the tiles have landed, tap the bottom-left tile twice\n"
-    "(select its group, clear it):\n"
-    "  huedrop-headless --seed 5 --wait 4 --tap 32,232 --wait 0.5 --tap 32,232 --wait 1 --screenshot shot.png\n";
+    "Example (640x1136): through the splash and the menu's entrance, collect the first\n"
+    "start's daily gift, press Play, wait for the intro and the tiles to land, then tap the\n"
+    "bottom-left tile twice (select its group, clear it):\n"
+    "  huedrop-headless --seed 5 --wait 7 --tap 560,280 --wait 1 --tap 320,468 --wait 8 \\\n"
+    "      --tap 32,232 --wait 0.5 --tap 32,232 --wait 1 --screenshot shot.png\n";
 
 bool keyFromName(const std::string& name, hosts::KeyPress& out) {
     using hosts::HostKey;
