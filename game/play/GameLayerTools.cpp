@@ -2,6 +2,7 @@
 // reshuffle and the coins, the two tool panels that replace it while a tool is chosen,
 // the hammer's tap, the reshuffle's spin, and the shop over the screen. A use takes one
 // piece of the tool's stock (tools::UsePiece, stored together with its achievement).
+#include <algorithm>
 #include <vector>
 
 #include "engine/Action.h"
@@ -29,6 +30,8 @@ constexpr float kPanelSlideSeconds = 0.2f;
 constexpr float kButtonScale = 0.5f;
 constexpr float kCountScale = 2.0f;
 constexpr float kReshuffleExplanationWidth = 400.0f;
+// The explanation keeps this far from the panel's buttons.
+constexpr float kExplanationMargin = 10.0f;
 constexpr float kSpinSeconds = 0.5f;
 constexpr float kRegrowDelaySeconds = 0.2f;
 constexpr float kRegrowSeconds = 0.3f;
@@ -160,11 +163,15 @@ void GameLayer::CreateHintMenu(int type) {
 
     const char* explanationKey = nullptr;
     float explanationX = w / 2;
+    float widthLimit = 0;  // none
+    // The room the explanation has on the button row, centred on explanationX.
+    float buttonsEnd = 0, buttonsStart = w;
     if (type == rules::kReshuffleMode || type == rules::kHammerMode) {
         if (engine::MenuItemLabel* cancel = pictureButton("btn_x.png", this, &GameLayer::menuCallbackCloseTool)) {
             cancel->setColor(kCancelColour);
             cancel->setPosition(80, y);
             panel->addChild(cancel);
+            buttonsEnd = cancel->getBoundingBox().getMaxX();
         }
     }
     if (type == rules::kReshuffleMode) {
@@ -172,8 +179,10 @@ void GameLayer::CreateHintMenu(int type) {
             confirm->setColor(kConfirmColour);
             confirm->setPosition(w - 80, y);
             panel->addChild(confirm);
+            buttonsStart = confirm->getBoundingBox().getMinX();
         }
         explanationKey = "tool2";
+        widthLimit = kReshuffleExplanationWidth;
     } else if (type == rules::kHammerMode) {
         explanationKey = "tool1";
         explanationX = w / 2 + 40;
@@ -181,9 +190,13 @@ void GameLayer::CreateHintMenu(int type) {
     if (explanationKey) {
         engine::LabelBMFont* explanation =
             engine::LabelBMFont::create(LocalizedText(explanationKey), LocalizedLabelFont());
+        // A long text (a language with long words) would run into the buttons: it is
+        // narrowed to stay clear of them.
+        const float room =
+            2 * (std::min(explanationX - buttonsEnd, buttonsStart - explanationX) - kExplanationMargin);
+        if (room > 0 && (widthLimit == 0 || room < widthLimit)) widthLimit = room;
         const float width = explanation->getContentSize().width;
-        if (type == rules::kReshuffleMode && width > kReshuffleExplanationWidth)
-            explanation->setScaleX(kReshuffleExplanationWidth / width);
+        if (widthLimit > 0 && width > widthLimit) explanation->setScaleX(widthLimit / width);
         // Inside the flipped background: flipped again to read upright, at the mirrored
         // height, which is the button row.
         explanation->setScaleY(-1);

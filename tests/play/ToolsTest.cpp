@@ -91,6 +91,21 @@ protected:
             if (auto* label = firstChildOfType<engine::LabelBMFont>(child)) return label;
         return nullptr;
     }
+    // The explanation's drawn span on the button row keeps clear of the panel's buttons.
+    void expectExplanationClearOfButtons() {
+        engine::LabelBMFont* label = explanation();
+        ASSERT_NE(label, nullptr);
+        const float half = label->getContentSize().width * label->getScaleX() / 2;
+        const float x = host->worldPosition(label).x;
+        if (engine::Node* cancel = panelButton(&GameLayer::menuCallbackCloseTool)) {
+            EXPECT_GE(x - half, cancel->getBoundingBox().getMaxX());
+        }
+        if (engine::Node* confirm = panelButton(&GameLayer::menuCallbackReflash)) {
+            EXPECT_LE(x + half, confirm->getBoundingBox().getMinX());
+        }
+        EXPECT_GE(x - half, 0.0f);
+        EXPECT_LE(x + half, layer()->visibleSize().width);
+    }
     std::vector<std::string> counts() const {
         return {layer()->hammerCountLabel()->getString(), layer()->reshuffleCountLabel()->getString(),
                 layer()->coinCountLabel()->getString()};
@@ -213,6 +228,7 @@ TEST_F(ToolsTest, ThePanelsArmTheirToolsAndCancelDisarms) {
     EXPECT_EQ(explanation()->getString(), "Tap a block to smash it");
     // Upright, on the button row.
     EXPECT_EQ(host->worldPosition(explanation()), engine::Vec2(320 + 40, 150));
+    expectExplanationClearOfButtons();
     EXPECT_NE(panelButton(&GameLayer::menuCallbackCloseTool), nullptr);
     EXPECT_EQ(panelButton(&GameLayer::menuCallbackReflash), nullptr);
 
@@ -232,6 +248,7 @@ TEST_F(ToolsTest, ThePanelsArmTheirToolsAndCancelDisarms) {
     EXPECT_EQ(explanation()->getString(), "Give every block a new colour?");
     EXPECT_LE(explanation()->getContentSize().width * explanation()->getScaleX(), 400.01f);
     EXPECT_EQ(host->worldPosition(explanation()), engine::Vec2(320, 150));
+    expectExplanationClearOfButtons();
     ASSERT_NE(panelButton(&GameLayer::menuCallbackReflash), nullptr);
     EXPECT_EQ(panelButton(&GameLayer::menuCallbackReflash)->getPosition(), engine::Vec2(640 - 80, 150));
 
