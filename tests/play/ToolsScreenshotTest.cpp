@@ -1,7 +1,11 @@
 // Pictures of the tools for a look by eye, in English and Traditional Chinese on a
 // 640 x 1136 screen and a tall 1080 x 2340 one: the bar below the board, the hammer panel
 // and the reshuffle panel, and the shop over the play screen. Files:
-// tools_<screen>_<lang>_<h>.png next to the test binary.
+// tools_<screen>_<lang>_<h>.png next to the test binary. The test run takes English on the
+// small screen and Chinese on the tall one; HUEDROP_ALL_SCREENSHOTS=1 takes every language
+// on both.
+#include <cstdlib>
+
 #include "PlayFixture.h"
 #include "play/GameLayer.h"
 #include "shell/SceneManager.h"
@@ -73,9 +77,17 @@ TEST_P(ToolsScreenshotTest, BarPanelsAndShop) {
     EXPECT_TRUE(host->screenshot(name("shop")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ToolsScreenshotTest,
-                         ::testing::Values(Screen{"en_US", "EN", 640, 1136}, Screen{"zh_TW", "TC", 640, 1136},
-                                           Screen{"en_US", "EN", 1080, 2340}, Screen{"zh_TW", "TC", 1080, 2340}),
+std::vector<Screen> toolScreens() {
+    std::vector<Screen> all = {Screen{"en_US", "EN", 640, 1136}, Screen{"zh_TW", "TC", 1080, 2340}};
+    const char* every = std::getenv("HUEDROP_ALL_SCREENSHOTS");
+    if (every && std::string(every) == "1") {
+        all.push_back(Screen{"zh_TW", "TC", 640, 1136});
+        all.push_back(Screen{"en_US", "EN", 1080, 2340});
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ToolsScreenshotTest, ::testing::ValuesIn(toolScreens()),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              return std::string(info.param.tag) + "_" + std::to_string(info.param.height);
                          });
