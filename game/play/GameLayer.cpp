@@ -212,8 +212,6 @@ void GameLayer::keyBackClicked() { menuCallbackPause(this); }
 void GameLayer::onEnterBackground(engine::Ref*) { menuCallbackPause(this); }
 void GameLayer::onEnterForeground(engine::Ref*) {}
 
-// ---- places left for the screens that build on this one ----
-
 // ---- achievements ----
 
 void GameLayer::CountAchievement(int id, int amount) { AchievementInfo::Share()->Count(id, amount); }
@@ -238,9 +236,3 @@ void GameLayer::CheckAchievement(int id) {
     popup->SetAchievement(due->id);
     addChild(popup, kZAchievementPopup, kTagAchievementPopup);
 }
-
-// The tools bar with the hammer, the reshuffle and the coins.
-void GameLayer::CreateToolsMenu() {}
-void GameLayer::UpdateTools(engine::Ref*) {}
-void GameLayer::menuCallbackCloseTool(engine::Ref*) { toolMode_ = rules::kNoTool; }
-void GameLayer::HammerStar(rules::Cell) {}

@@ -4,7 +4,9 @@
 // the rules decided: selection, removal with its labels, and the collapse
 // (GameLayer.cpp, GameLayerMove.cpp); it shows the heads-up display, counts the score up
 // and opens the pause dialog, which is the level's save point (GameLayerHud.cpp); and it
-// runs the level end: clearing, win and failure panels, replay (GameLayerEnd.cpp).
+// runs the level end: clearing, win and failure panels, replay (GameLayerEnd.cpp). The
+// tools bar below the board, the two tool panels, the hammer, the reshuffle and the shop
+// are in GameLayerTools.cpp.
 #include <string>
 #include <vector>
 
@@ -42,6 +44,9 @@ public:
     static constexpr int kTagScoreLabel = 6;
     static constexpr int kTagGroupLabel = 7;
     static constexpr int kTagTargetLabel = 9;
+    // Inside the tools bar: the two tool buttons carry the tool modes they arm.
+    static constexpr int kTagHammerButton = rules::kHammerMode;
+    static constexpr int kTagReshuffleButton = rules::kReshuffleMode;
 
     static constexpr int kZBackground = 0;
     static constexpr int kZTopMenu = 0;
@@ -53,6 +58,9 @@ public:
     static constexpr int kZBonusLabel = 4;
     static constexpr int kZReplayAlert = 10;
     static constexpr int kZPauseDialog = 6;
+    static constexpr int kZToolsBar = 0;
+    static constexpr int kZToolPanel = 0;
+    static constexpr int kZShop = 6;
 
     // Tags of the tile actions that move a tile, so a new motion can replace an old one.
     static constexpr int kActionDropIn = 101;
@@ -126,10 +134,17 @@ public:
     void menuCallbackPause(engine::Ref* sender);
     void ActionCallbackShowAds(engine::Node* sender);
     void LoopActionCallback(engine::Node* sender);
-    void menuCallbackCloseTool(engine::Ref* sender);
     void onEnterBackground(engine::Ref* sender);
     void onEnterForeground(engine::Ref* sender);
+
+    // ---- tools ----
     void UpdateTools(engine::Ref* sender);
+    void menuCallBackUseTool(engine::Ref* sender);
+    void CreateHintMenu(int type);
+    void menuCallbackCloseTool(engine::Ref* sender);
+    void menuCallbackReflash(engine::Ref* sender);
+    void callFuncChangeType(engine::Node* sender);
+    void menuCallbackOpenShop(engine::Ref* sender);
 
     // ---- state, for the screens and tests that look at it ----
     const rules::Board& board() const { return board_; }
@@ -149,6 +164,10 @@ public:
     bool lastSavePointStored() const { return lastSaveStored_; }
     bool isNewBoard() const { return newBoard_; }
     int toolMode() const { return toolMode_; }
+    // The tools bar's three count labels; null before the bar is built and once it left.
+    engine::LabelBMFont* hammerCountLabel() const { return hammerCountLabel_; }
+    engine::LabelBMFont* reshuffleCountLabel() const { return reshuffleCountLabel_; }
+    engine::LabelBMFont* coinCountLabel() const { return coinCountLabel_; }
     rules::Cell lastRemovalCell() const { return lastRemoval_; }
     // The group label (top menu, heads-up item, tag 7), or null while there is none.
     engine::LabelBMFont* groupLabel() const;
@@ -190,12 +209,15 @@ private:
     engine::Node* addPanelContainer();
     void addTopPanelAndTitle(engine::Node* container, const char* titleKey);
     engine::MenuItem* addResultButton(const char* picture, void (GameLayer::*handler)(engine::Ref*), float y, bool pulse);
-    // The rewarded video's status as the bridge reports it (1 watched, 2 no reward).
-    int rewardVideoStatus() const;
-
-    // Places left for the screens that build on this one.
     void CountAchievement(int id, int amount);
+
+    // ---- tools ----
+    // The hammer's tap: one piece, one tile for 100 points, the collapse.
     void HammerStar(rules::Cell cell);
+    // A flipped wood bar as high as the room below the board, on the button row.
+    engine::MenuItem* addToolsBackground(engine::Node* menu) const;
+    float toolsBarHeight() const;
+    float toolsButtonRow() const;
 
     int lastPopupId_ = 0;  // argument of the last CheckAchievement that showed a popup
     SceneManager* sceneManager_ = nullptr;
@@ -213,6 +235,9 @@ private:
     bool playing_ = true;
     rules::LeftoverProgress leftover_;
     bool newBoard_ = true;
+    engine::LabelBMFont* hammerCountLabel_ = nullptr;     // in the tools bar, while it exists
+    engine::LabelBMFont* reshuffleCountLabel_ = nullptr;
+    engine::LabelBMFont* coinCountLabel_ = nullptr;
     int toolMode_ = rules::kNoTool;
     bool leftoverDone_ = false;
     bool levelEnded_ = false;

@@ -7,6 +7,7 @@
 
 #include "bridge/BuildSettings.h"
 #include "bridge/ObjCalls.h"
+#include "bridge/RewardVideo.h"
 #include "engine/Action.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
@@ -29,8 +30,6 @@ namespace {
 constexpr float kToolsBarLeaveSeconds = 0.5f;
 constexpr float kTitleWidth = 600.0f;
 constexpr float kTitleMargin = 6.0f;
-constexpr int kRewardWatched = 1;
-constexpr int kRewardRefused = 2;
 constexpr int kRewardGapSeconds = 30;
 constexpr std::size_t kTitleTextLimit = 1023;
 
@@ -83,7 +82,9 @@ void GameLayer::leaveToolsAndTopMenu() {
     removeChildByTag(kTagAchievementPopup, true);
     if (auto* topMenu = static_cast<engine::Menu*>(getChildByTag(kTagTopMenu))) topMenu->setEnabled(false);
     if (engine::Node* tools = getChildByTag(kTagToolsBar)) {
+        // Off its tag for good: the counts are not written any more (UpdateTools).
         tools->setTag(-1);
+        hammerCountLabel_ = reshuffleCountLabel_ = coinCountLabel_ = nullptr;
         const float h = visibleSize_.height;
         tools->runAction(engine::Sequence::create(
             engine::MoveTo::create(kToolsBarLeaveSeconds, engine::Vec2(0, -((h - 1136) / 2 + 200))),
@@ -248,7 +249,9 @@ void GameLayer::onAlertOk(CCAlert* alert) {
     PlayEffect("pop.mp3");
     if (!alert || alert->getTag() != kTagReplayAlert) return;
     schedule(&GameLayer::onCheckRewardVideo, 0.0f);
-    ObjCalls::ADS_ShowReward();
+    // Started as the replay's video: only its end reaches the poll below, and a coin
+    // video the shop asked for never starts a replay.
+    RewardVideo::Show(RewardAsker::Replay);
 }
 
 void GameLayer::onAlertCancel(CCAlert*) {
@@ -256,16 +259,14 @@ void GameLayer::onAlertCancel(CCAlert*) {
     if (sceneManager_) sceneManager_->goToMainScene();
 }
 
-int GameLayer::rewardVideoStatus() const { return ObjCalls::ADS_GetRewardStatus(); }
-
 void GameLayer::onCheckRewardVideo(float) {
-    const int status = rewardVideoStatus();
-    if (status == kRewardWatched) {
+    const RewardResult result = RewardVideo::Take(RewardAsker::Replay);
+    if (result == RewardResult::Watched) {
         unschedule(&GameLayer::onCheckRewardVideo);
         // The same level again, on a new board, with the score the run had when it began.
         CONTINUESCORE = score_ - levelScore_;
         if (sceneManager_) sceneManager_->goToBetweenScene(level_, true);
-    } else if (status == kRewardRefused) {
+    } else if (result == RewardResult::NotWatched) {
         unschedule(&GameLayer::onCheckRewardVideo);
         if (sceneManager_) sceneManager_->goToMainScene();
     }

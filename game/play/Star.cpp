@@ -32,8 +32,10 @@ void Star::addIcon(const char* iconName) {
     engine::Sprite* icon = CreateSpriteA(iconName);
     if (!icon) return;
     icon->setScale(kIconScale);
-    const engine::Rect box = getBoundingBox();
-    icon->setPosition(box.size.width / 2, box.size.height / 2);
+    // The middle of the tile's own picture, whatever its scale and rotation just now (a
+    // reshuffled tile changes its icon while it has shrunk to nothing).
+    const engine::Size size = getContentSize();
+    icon->setPosition(size.width / 2, size.height / 2);
     addChild(icon, 0, kIconTag);
 }
 
