@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "play/DialogLayer.h"
 #include "play/GameLayer.h"
+#include "shell/SceneManager.h"
 #include "shell/AppDelegate.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
@@ -48,7 +49,11 @@ World& world() {
         hosts::HeadlessOptions options;
         options.writableDir = world->dir;
         world->host = std::make_unique<hosts::HeadlessHost>(options);
-        if (!world->host->start(CreateGameApplication())) {
+        // The game's own launch and loading, straight onto level 0 (no splash, no menu).
+        if (!world->host->start(CreateGameApplicationAt([](SceneManager* manager) {
+                manager->createGameScene(0, true);
+                return manager->gameScene();
+            }))) {
             std::fprintf(stderr, "no headless host: %s\n", world->host->error().c_str());
             std::exit(1);
         }

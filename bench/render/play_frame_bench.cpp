@@ -17,6 +17,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "play/GameLayer.h"
+#include "shell/SceneManager.h"
 #include "shell/AppDelegate.h"
 #include "support/AllocationCounter.h"
 
@@ -50,7 +51,11 @@ World& world() {
         hosts::HeadlessOptions options;
         options.writableDir = dir;
         world->host = std::make_unique<hosts::HeadlessHost>(options);
-        if (!world->host->start(CreateGameApplication())) {
+        // The game's own launch and loading, straight onto level 0 (no splash, no menu).
+        if (!world->host->start(CreateGameApplicationAt([](SceneManager* manager) {
+                manager->createGameScene(0, true);
+                return manager->gameScene();
+            }))) {
             std::fprintf(stderr, "no headless host: %s\n", world->host->error().c_str());
             std::exit(1);
         }
