@@ -73,6 +73,7 @@ void GameLayer::clearingTick() {
     if (tick.foundNoTile) {
         leftoverDone_ = true;
         pendingScore_ += tick.bonusAdded;
+        resumeSchedule(&GameLayer::changeScore);
     }
 }
 
