@@ -227,13 +227,17 @@ TEST_F(AndroidSurfaceTest, AWaitForATimerIsGameTimeAndReachesIt) {
 TEST_F(AndroidSurfaceTest, AnUnpreservedSurfaceMarksEveryFrame) {
     launch(640, 1136, 640, 1136);
     EXPECT_FALSE(surface::isBufferPreserved());
+    int requests = 0;
+    engine::setRedrawListener([&requests] { ++requests; });
     engine::clearRedrawMark();
     surface::renderFrame();
     EXPECT_TRUE(engine::isRedrawMarked());
+    EXPECT_EQ(requests, 0) << "the frame already running must not request the next one";
     surface::setBufferPreserved(true);
     engine::clearRedrawMark();
     surface::renderFrame();
     EXPECT_FALSE(engine::isRedrawMarked()) << "a preserved surface draws only what changed";
+    engine::setRedrawListener({});
 }
 
 TEST_F(AndroidSurfaceTest, RenderReportsTheEndSoTheActivityCanFinish) {

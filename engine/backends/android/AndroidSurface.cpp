@@ -49,7 +49,8 @@ bool renderFrame() {
     s.lastFrame = now;
     s.haveLastFrame = true;
     // The platform swaps after every frame; without a preserved buffer every frame draws.
-    if (!s.bufferPreserved) markForRedraw();
+    // This frame is already running, so the mark must not request another one.
+    if (!s.bufferPreserved) markForThisFrame();
     director->mainLoop(static_cast<float>(dt));
     const double due = director->secondsUntilNextFrame();
     s.plannedWait = due < Director::kNoFrameDue ? due : 0;

@@ -315,8 +315,10 @@ public final class AndroidSurfaceTest {
     private static void unpreservedSurface() {
         renderer.setBufferPreserved(false);
         Run run = vsyncs(120);
-        c.check("the still board's timers bring frames (" + run.rendered + ")", run.rendered > 0);
+        // Two seconds of a still board: its timers' frames only (2.5 + 1 a second at most).
+        c.check("the still board's timers bring frames (" + run.rendered + ")", run.rendered > 0 && run.rendered <= 9);
         c.equal("while the buffer is not kept, each of them draws", run.rendered, run.drawn);
+        c.equal("and drawing them asks for no further frame", 0, run.nativeRequests);
         renderer.setBufferPreserved(true);
         c.check("the picture settles again", settle(5 * 60));
     }
