@@ -370,6 +370,9 @@ void Node::unschedule(SEL_SCHEDULE selector) { scheduler()->unscheduleSelector(s
 
 void Node::unscheduleAllSelectors() { scheduler()->unscheduleAllForTarget(this); }
 
+void Node::pauseSchedule(SEL_SCHEDULE selector) { scheduler()->setSelectorPaused(selector, this, true); }
+void Node::resumeSchedule(SEL_SCHEDULE selector) { scheduler()->setSelectorPaused(selector, this, !running_); }
+
 bool Node::isScheduled(SEL_SCHEDULE selector) const { return scheduler()->isScheduled(selector, this); }
 
 }  // namespace engine

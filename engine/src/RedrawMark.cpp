@@ -20,6 +20,8 @@ void markForRedraw() {
     if (listener()) listener()();
 }
 
+void markForThisFrame() { marked = true; }
+
 bool isRedrawMarked() { return marked; }
 
 void clearRedrawMark() { marked = false; }

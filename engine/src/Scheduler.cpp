@@ -74,6 +74,10 @@ void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, const Ref* target) {
     endBusy();
 }
 
+void Scheduler::setSelectorPaused(SEL_SCHEDULE selector, const Ref* target, bool paused) {
+    if (Entry* e = findSelector(selector, target)) e->paused = paused;
+}
+
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, const Ref* target) const {
     return findSelector(selector, target) != nullptr;
 }

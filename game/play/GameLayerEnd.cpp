@@ -72,6 +72,7 @@ void GameLayer::clearingTick() {
     if (tick.foundNoTile) {
         leftoverDone_ = true;
         pendingScore_ += tick.bonusAdded;
+        resumeSchedule(&GameLayer::changeScore);
     }
 }
 

@@ -132,7 +132,11 @@ void GameLayer::refreshScoreDisplay() {
 }
 
 void GameLayer::changeScore(float) {
-    if (pendingScore_ < 1) return;
+    // Idle, the count-up waits without keeping a frame due: a still board asks for none.
+    if (pendingScore_ < 1) {
+        pauseSchedule(&GameLayer::changeScore);
+        return;
+    }
     int step = pendingScore_ < 80 ? 5 : pendingScore_ / 4;
     if (step > pendingScore_) step = pendingScore_;
     pendingScore_ -= step;

@@ -191,6 +191,7 @@ void GameLayer::removeCascadeStar() {
         PlayEffect("sound/select.mp3");
     } else {
         pendingScore_ += removal_.points;
+        resumeSchedule(&GameLayer::changeScore);
         showPointsLabel();
         for (rules::TileState* tile : removal_.removed) animateRemoval(asStar(tile));
         removal_.removed.clear();  // those tiles free themselves when their fade ends

@@ -5,6 +5,7 @@
 #include <jni.h>
 
 #include "engine/AndroidAudio.h"
+#include "engine/AndroidSurface.h"
 #include "engine/Director.h"
 #include "engine/GLRenderer.h"
 #include "engine/Graphics.h"
@@ -36,6 +37,8 @@ extern "C" JNIEXPORT void JNICALL Java_com_Quorvane_lib_HueDropRenderer_nativeIn
     }
     director->setFrameSize(static_cast<float>(w), static_cast<float>(h));
     ensureRenderer();
+    // From now on a change asks the Java side for a frame (RENDERMODE_WHEN_DIRTY).
+    engine::android::installRenderRequests();
 #ifdef __ANDROID__
     // Without a sound device the silent backend keeps the state and the game plays on.
     engine::AndroidAudio::install();

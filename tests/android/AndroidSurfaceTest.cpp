@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
+#include "engine/RedrawMark.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 
@@ -182,6 +183,61 @@ TEST_F(AndroidSurfaceTest, ASurfaceSizeChangeMovesTheViewportNotTheDesign) {
     EXPECT_NEAR(d->getDesignResolutionSize().height, 1137.78, 0.01);
     // Show-all on the wide surface: bars left and right.
     EXPECT_GT(d->getViewportPixels().origin.x, 0);
+}
+
+// Rendering on request: the Java side waits what the last frame said is due, and that
+// wait is game time even past the quarter-second stall limit, so the timer is reached.
+TEST_F(AndroidSurfaceTest, AWaitForATimerIsGameTimeAndReachesIt) {
+    launch(640, 1136, 640, 1136);
+    surface::setBufferPreserved(true);
+    layer->unscheduleUpdate();
+    struct Timer : engine::Node {
+        int fired = 0;
+        void tick(float) { ++fired; }
+    };
+    Timer* timer = engine::createAutoreleased<Timer>();
+    layer->addChild(timer);
+    timer->schedule(&Timer::tick, 1.0f);
+    frame(0);
+    frame(1.0 / 60);
+    // No renderer here, so the mark stays set; the timer is what is due once it is clear.
+    engine::clearRedrawMark();
+    surface::renderFrame();
+    const float due = surface::secondsUntilNextFrame();
+    EXPECT_NEAR(due, 1.0 - 1.0 / 60, 1e-4);
+    engine::clearRedrawMark();
+    frame(due);
+    EXPECT_EQ(timer->fired, 1) << "one wake-up after the due time fires the timer";
+    engine::clearRedrawMark();
+    surface::renderFrame();
+    EXPECT_NEAR(surface::secondsUntilNextFrame(), 1.0, 1e-4);
+
+    // A long idle wait is still cut to the stall limit past the planned wait.
+    frame(30.0);
+    EXPECT_EQ(timer->fired, 2);
+    surface::pause();
+    EXPECT_EQ(surface::secondsUntilNextFrame(), surface::kNothingDue) << "away: nothing is due";
+    surface::resume();
+    Director::getInstance()->end();
+    EXPECT_EQ(surface::secondsUntilNextFrame(), surface::kNothingDue) << "ended: nothing is due";
+    Director::getInstance()->mainLoop(0);
+}
+
+// Until the Java side says the surface keeps its picture, every frame must draw.
+TEST_F(AndroidSurfaceTest, AnUnpreservedSurfaceMarksEveryFrame) {
+    launch(640, 1136, 640, 1136);
+    EXPECT_FALSE(surface::isBufferPreserved());
+    int requests = 0;
+    engine::setRedrawListener([&requests] { ++requests; });
+    engine::clearRedrawMark();
+    surface::renderFrame();
+    EXPECT_TRUE(engine::isRedrawMarked());
+    EXPECT_EQ(requests, 0) << "the frame already running must not request the next one";
+    surface::setBufferPreserved(true);
+    engine::clearRedrawMark();
+    surface::renderFrame();
+    EXPECT_FALSE(engine::isRedrawMarked()) << "a preserved surface draws only what changed";
+    engine::setRedrawListener({});
 }
 
 TEST_F(AndroidSurfaceTest, RenderReportsTheEndSoTheActivityCanFinish) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "CoreFixture.h"
@@ -112,6 +113,44 @@ TEST_F(SchedulerTest, FrozenWhileTheDirectorIsPausedAndOffTheStage) {
     step(60);
     EXPECT_EQ(t->updates, 31);
     EXPECT_EQ(t->tickFrames.size(), 1u);
+}
+
+// An idle per-frame job (the play screen's count-up) holds itself: no frame is due for
+// it, and once resumed it runs again in its old place, before timers scheduled after it.
+TEST_F(SchedulerTest, AHeldSelectorIsNotDueAndKeepsItsPlace) {
+    std::vector<std::string> order;
+    struct Two : Node {
+        std::vector<std::string>* order = nullptr;
+        void first(float) { order->push_back("per-frame"); }
+        void second(float) { order->push_back("timer"); }
+    };
+    Two* two = createAutoreleased<Two>();
+    two->order = &order;
+    scene->addChild(two);
+    step(1);  // the scene switch and its first drawing
+    two->schedule(&Two::first, 0);
+    two->schedule(&Two::second, 0.5f);
+    EXPECT_EQ(director->secondsUntilNextFrame(), 0);
+    two->pauseSchedule(&Two::first);
+    step(1);  // draws the new children's frame, if any
+    EXPECT_NEAR(director->secondsUntilNextFrame(), 0.5 - kFrame, 1e-4) << "only the timer is due";
+    step(29);
+    EXPECT_EQ(order, std::vector<std::string>{"timer"});
+    order.clear();
+    two->resumeSchedule(&Two::first);
+    EXPECT_EQ(director->secondsUntilNextFrame(), 0);
+    step(30);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[order.size() - 2], "per-frame") << "the per-frame job still runs before the later timer";
+    EXPECT_EQ(order.back(), "timer");
+
+    RefPtr<Two> keep(two);
+    two->removeFromParentAndCleanup(false);
+    two->pauseSchedule(&Two::first);
+    two->resumeSchedule(&Two::first);
+    order.clear();
+    step(5);
+    EXPECT_TRUE(order.empty()) << "a node off the stage stays paused";
 }
 
 TEST_F(SchedulerTest, NodeFreedInsideItsOwnTickIsSafe) {

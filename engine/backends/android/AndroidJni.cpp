@@ -46,6 +46,14 @@ std::string pathFrom(JNIEnv* env, jstring path) { return engine::JniHelper::jstr
 
 RENDERER(jboolean, nativeRender)(JNIEnv*, jobject) { return surface::renderFrame() ? JNI_TRUE : JNI_FALSE; }
 
+// After each frame: 0 = render again at once, t > 0 = after t seconds, -1 = nothing due.
+RENDERER(jfloat, nativeSecondsUntilNextFrame)(JNIEnv*, jobject) { return surface::secondsUntilNextFrame(); }
+
+// Whether the surface keeps its picture across swaps (EGL_BUFFER_PRESERVED).
+RENDERER(void, nativeSetBufferPreserved)(JNIEnv*, jobject, jboolean preserved) {
+    surface::setBufferPreserved(preserved == JNI_TRUE);
+}
+
 RENDERER(void, nativeOnSurfaceChanged)(JNIEnv*, jobject, jint w, jint h) { surface::surfaceChanged(w, h); }
 
 RENDERER(void, nativeOnPause)(JNIEnv*, jobject) { surface::pause(); }

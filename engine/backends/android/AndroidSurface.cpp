@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/RedrawMark.h"
 
 namespace engine {
 namespace android {
@@ -16,6 +17,8 @@ struct SurfaceState {
     bool paused = false;
     bool haveLastFrame = false;
     double lastFrame = 0;
+    double plannedWait = 0;  // what the last frame said the Java side may wait
+    bool bufferPreserved = false;
 };
 
 SurfaceState& state() {
@@ -41,12 +44,29 @@ bool renderFrame() {
     // The wall clock can be set back or jump ahead; neither may run the game backwards or skip it far.
     double dt = s.haveLastFrame ? now - s.lastFrame : 0;
     if (!std::isfinite(dt) || dt < 0) dt = 0;
-    dt = std::min(dt, kMaxFrameSeconds);
+    // A wait for a timer is game time up to the timer; a stall beyond that is cut short.
+    dt = std::min(dt, s.plannedWait + kMaxFrameSeconds);
     s.lastFrame = now;
     s.haveLastFrame = true;
+    // The platform swaps after every frame; without a preserved buffer every frame draws.
+    // This frame is already running, so the mark must not request another one.
+    if (!s.bufferPreserved) markForThisFrame();
     director->mainLoop(static_cast<float>(dt));
+    const double due = director->secondsUntilNextFrame();
+    s.plannedWait = due < Director::kNoFrameDue ? due : 0;
     return !director->isEnded();
 }
+
+float secondsUntilNextFrame() {
+    Director* director = Director::getInstance();
+    if (!launched() || director->isEnded()) return kNothingDue;
+    const double due = director->secondsUntilNextFrame();
+    if (!(due < Director::kNoFrameDue)) return kNothingDue;
+    return static_cast<float>(std::max(0.0, due));
+}
+
+void setBufferPreserved(bool preserved) { state().bufferPreserved = preserved; }
+bool isBufferPreserved() { return state().bufferPreserved; }
 
 void surfaceChanged(int width, int height) {
     if (!launched() || width < 1 || height < 1) return;
@@ -68,6 +88,7 @@ void resume() {
     s.paused = false;
     // The time spent away is not game time.
     s.haveLastFrame = false;
+    s.plannedWait = 0;
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 
@@ -103,7 +124,10 @@ bool keyDown(int keyCode) {
     return false;
 }
 
-void resetSurfaceState() { state() = SurfaceState(); }
+void resetSurfaceState() {
+    state() = SurfaceState();
+    setRedrawListener({});
+}
 
 }  // namespace android
 }  // namespace engine

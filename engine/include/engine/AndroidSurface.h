@@ -19,9 +19,32 @@ constexpr int kKeyCodeMenu = 82;  // android.view.KeyEvent.KEYCODE_MENU
 constexpr double kMaxFrameSeconds = 0.25;
 
 // One frame: the time since the previous frame on engine::Clock (clamped to
-// 0..kMaxFrameSeconds; the first frame after the launch or a resume steps 0). Returns
-// false once the director has ended, so the Java side finishes the activity.
+// 0..kMaxFrameSeconds past the wait the previous frame asked for, so a timer the Java
+// side waited for is reached; the first frame after the launch or a resume steps 0).
+// Returns false once the director has ended, so the Java side finishes the activity.
 bool renderFrame();
+
+// Rendering on request. After a frame the Java side asks how long it may wait before
+// the next one: 0 = at once (something moves or changed), t > 0 = after t seconds
+// (only timers wait), kNothingDue = nothing until input, the lifecycle or the change
+// mark asks (see installRenderRequests). Also kNothingDue before the launch and once
+// the game has ended.
+constexpr float kNothingDue = -1.0f;
+float secondsUntilNextFrame();
+
+// Whether the surface keeps its picture across a swap (EGL_BUFFER_PRESERVED). Only then
+// may a requested frame draw nothing: the platform swaps after every frame, and an
+// unpreserved back buffer is undefined. Until told otherwise every frame draws.
+void setBufferPreserved(bool preserved);
+bool isBufferPreserved();
+
+// Installs the change mark's listener: each time the mark goes from clear to set, the
+// static Java method com.Quorvane.lib.HueDropRenderer.requestRender() is called (on
+// the GL thread, where the mark is set; the Java side posts it to its view). The class
+// and method are looked up once, here, so call it from a native method of that class
+// (nativeInit on the first surface). Without the method nothing is installed and the
+// Java side must render continuously. Returns whether the listener is installed.
+bool installRenderRequests();
 
 // The surface got a new size in pixels (rotation, split screen); sizes below 1 are ignored.
 void surfaceChanged(int width, int height);

@@ -140,6 +140,10 @@ public:
     void unschedule(SEL_SCHEDULE selector);
     void unscheduleAllSelectors();  // also the per-frame update
     bool isScheduled(SEL_SCHEDULE selector) const;
+    // An idle selector waits without being due (see Scheduler::setSelectorPaused); a
+    // node off the stage stays paused until onEnter.
+    void pauseSchedule(SEL_SCHEDULE selector);
+    void resumeSchedule(SEL_SCHEDULE selector);
     static constexpr unsigned kRepeatForever = 0xffffffffu;
 
     // The same for methods of derived classes: schedule(&GameLayer::tick, 0.4f).
@@ -154,6 +158,14 @@ public:
     template <class T>
     void unschedule(void (T::*method)(float)) {
         unschedule(static_cast<SEL_SCHEDULE>(method));
+    }
+    template <class T>
+    void pauseSchedule(void (T::*method)(float)) {
+        pauseSchedule(static_cast<SEL_SCHEDULE>(method));
+    }
+    template <class T>
+    void resumeSchedule(void (T::*method)(float)) {
+        resumeSchedule(static_cast<SEL_SCHEDULE>(method));
     }
     template <class T>
     bool isScheduled(void (T::*method)(float)) const {

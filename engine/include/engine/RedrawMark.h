@@ -14,6 +14,9 @@
 namespace engine {
 
 void markForRedraw();
+// Sets the mark without calling the listener: for a host that is about to run a frame
+// anyway and needs it drawn (a surface that keeps no picture across swaps).
+void markForThisFrame();
 bool isRedrawMarked();
 // The director calls this as it starts drawing a frame.
 void clearRedrawMark();

@@ -34,6 +34,9 @@ public:
                           bool paused);
     void unscheduleSelector(SEL_SCHEDULE selector, const Ref* target);
     bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+    // Holds one selector without losing its place in the order (an idle per-frame job
+    // that would otherwise keep a frame due); resuming lets it run from the next frame.
+    void setSelectorPaused(SEL_SCHEDULE selector, const Ref* target, bool paused);
 
     // The same for code that is not a Ref (hosts, tools): keyed by owner and key.
     void scheduleFunction(std::function<void(float)> fn, const void* owner, int key, float interval,

@@ -16,7 +16,9 @@
 #include "engine/Layer.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Ref.h"
+#include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/Scheduler.h"
 #include "play/GameLayer.h"
 #include "rules/Geometry.h"
 #include "storage/sqliteDB.h"
@@ -98,6 +100,22 @@ public:
     static int presses;
 };
 int BackKeyListener::presses = 0;
+
+// Stands in for the GL renderer the JVM has no context for, so frames really draw (and
+// clear the change mark) and the test can count them.
+class CountingRenderer : public engine::Renderer {
+public:
+    void beginFrame(int, int, const engine::Rect&, const engine::Rect&, engine::Color4B) override {}
+    void endFrame() override {}
+    void drawQuads(const engine::Texture2D*, const engine::Quad*, int, engine::BlendMode) override {}
+    void pushScissor(const engine::Rect&) override {}
+    void popScissor() override {}
+    void flush() override {}
+    int drawCallsLastFrame() const override { return 0; }
+};
+
+int g_timerFires = 0;
+const int g_timerOwner = 0;  // its address keys the probe's timer
 
 }  // namespace
 
@@ -229,4 +247,24 @@ PROBE(jboolean, storedBlob)(JNIEnv* env, jclass, jstring key) {
     void* bytes = sqliteDB::Share()->getBlobForKey(text(env, key).c_str(), count);
     std::free(bytes);
     return bytes != nullptr;
+}
+
+PROBE(void, useCountingRenderer)(JNIEnv*, jclass) {
+    if (engine::Renderer::current()) return;
+    static CountingRenderer* renderer = new CountingRenderer();
+    engine::Renderer::setCurrent(renderer);
+}
+PROBE(jint, drawnFrames)(JNIEnv*, jclass) { return static_cast<jint>(engine::Director::getInstance()->getDrawnFrames()); }
+PROBE(jint, steppedFrames)(JNIEnv*, jclass) { return static_cast<jint>(engine::Director::getInstance()->getTotalFrames()); }
+// A timer of the test's own on the game's scheduler: how often it fired tells how much
+// game time the frames stepped.
+PROBE(void, startTimer)(JNIEnv*, jclass, jfloat interval) {
+    g_timerFires = 0;
+    engine::Director::getInstance()->getScheduler()->scheduleFunction([](float) { ++g_timerFires; }, &g_timerOwner, 1,
+                                                                      interval, engine::Scheduler::kRepeatForever, 0,
+                                                                      false);
+}
+PROBE(jint, stopTimer)(JNIEnv*, jclass) {
+    engine::Director::getInstance()->getScheduler()->unscheduleFunction(&g_timerOwner, 1);
+    return g_timerFires;
 }

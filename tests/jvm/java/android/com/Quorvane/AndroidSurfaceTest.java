@@ -26,7 +26,14 @@ public final class AndroidSurfaceTest {
     private static final int KEYCODE_BACK = 4;
     private static final int KEYCODE_VOLUME_UP = 24;
 
+    private static final double STILL_SECONDS = 10;
+    private static final int STILL_VSYNCS = (int) (STILL_SECONDS * 60);
+    // The play screen's own timers: the 0.4 s level-end tick and the 1.0 s achievement check.
+    private static final double LEVEL_TICK = 0.4;
+    private static final double ACHIEVEMENT_CHECK = 1.0;
+
     private static HueDropRenderer renderer;
+    private static double now;  // the virtual time of the display refreshes
     private static Path files;
     private static long application;
 
@@ -48,6 +55,11 @@ public final class AndroidSurfaceTest {
             step("pause and resume", AndroidSurfaceTest::pauseAndResume);
             step("a second surface", AndroidSurfaceTest::secondSurface);
             step("a rotated surface", AndroidSurfaceTest::rotatedSurface);
+            step("on request: a tap", AndroidSurfaceTest::tapOnRequest);
+            step("on request: an unpreserved surface draws every frame", AndroidSurfaceTest::unpreservedSurface);
+            step("on request: a still board", AndroidSurfaceTest::stillBoard);
+            step("on request: the timers by the due time", AndroidSurfaceTest::timersByDueTime);
+            step("on request: paused", AndroidSurfaceTest::pausedOnRequest);
             step("the store in the files directory", AndroidSurfaceTest::storeInFiles);
         } catch (Throwable t) {
             c.crashed(t);
@@ -259,6 +271,143 @@ public final class AndroidSurfaceTest {
         c.check("the pause saved the board", SurfaceProbe.storedBlob("MapData"));
         c.equal("and marked it for Continue", 1, SurfaceProbe.storedInt("have_map"));
         c.equal("nothing written outside it by the game", List.of(), strayFiles());
+    }
+
+    // --- rendering on request (RENDERMODE_WHEN_DIRTY) ------------------------------------
+
+    /** Counts over a run of display refreshes. */
+    private static final class Run {
+        int vsyncs, rendered, drawn, stepped, nativeRequests;
+        float maxDue;
+        boolean anyDueZero, anyNothingDue;
+    }
+
+    /** Display refreshes at 60 Hz, rendering only what was requested or due. */
+    private static Run vsyncs(int n) {
+        Run run = new Run();
+        final int drawn = SurfaceProbe.drawnFrames();
+        final int stepped = SurfaceProbe.steppedFrames();
+        final int requests = renderer.nativeRequests();
+        for (int i = 0; i < n; i++) {
+            now += FRAME;
+            renderer.onGlThread(() -> SurfaceProbe.advanceClock(FRAME));
+            run.vsyncs++;
+            if (!renderer.vsync(now)) continue;
+            run.rendered++;
+            float due = renderer.lastDue();
+            run.maxDue = Math.max(run.maxDue, due);
+            run.anyDueZero |= due == 0;
+            run.anyNothingDue |= due < 0;
+        }
+        run.drawn = SurfaceProbe.drawnFrames() - drawn;
+        run.stepped = SurfaceProbe.steppedFrames() - stepped;
+        run.nativeRequests = renderer.nativeRequests() - requests;
+        return run;
+    }
+
+    /** Refreshes until one second passes without a drawn frame; false after the limit. */
+    private static boolean settle(int limit) {
+        for (int i = 0; i < limit; i += 60)
+            if (vsyncs(60).drawn == 0) return true;
+        return false;
+    }
+
+    private static void unpreservedSurface() {
+        renderer.setBufferPreserved(false);
+        Run run = vsyncs(120);
+        // Two seconds of a still board: its timers' frames only (2.5 + 1 a second at most).
+        c.check("the still board's timers bring frames (" + run.rendered + ")", run.rendered > 0 && run.rendered <= 9);
+        c.equal("while the buffer is not kept, each of them draws", run.rendered, run.drawn);
+        c.equal("and drawing them asks for no further frame", 0, run.nativeRequests);
+        renderer.setBufferPreserved(true);
+        c.check("the picture settles again", settle(5 * 60));
+    }
+
+    private static void stillBoard() {
+        c.equal("the play screen", "GameLayer", StartProbe.runningLayer());
+        Run run = vsyncs(STILL_VSYNCS);
+        c.equal("a still board asks the view for nothing", 0, run.nativeRequests);
+        c.equal("and draws nothing", 0, run.drawn);
+        c.check("no frame is due at once", !run.anyDueZero);
+        c.check("its timers are due (longest wait " + run.maxDue + " s)", run.maxDue > 0 && run.maxDue <= LEVEL_TICK + 1e-3);
+        // Woken for its timers only: not at the display's rate.
+        final int timers = (int) Math.ceil(STILL_SECONDS / LEVEL_TICK + STILL_SECONDS / ACHIEVEMENT_CHECK) + 2;
+        c.check(run.rendered + " frames in " + STILL_SECONDS + " s, at most " + timers,
+                run.rendered > 0 && run.rendered <= timers);
+        c.equal("every rendered frame stepped the game", run.rendered, run.stepped);
+        System.out.println("note: a still board, " + STILL_SECONDS + " s: " + run.rendered + " frames rendered, "
+                + run.drawn + " drawn, " + run.nativeRequests + " requests, longest wait " + run.maxDue + " s");
+    }
+
+    private static void tapOnRequest() {
+        // No GL context here: a counting renderer lets frames really draw and clear the mark.
+        renderer.onGlThread(SurfaceProbe::useCountingRenderer);
+        renderer.setBufferPreserved(true);
+        // The rotated surface's tap left a group selected (it wobbles): removing it is
+        // the first animation to follow.
+        if (SurfaceProbe.selectionSize() > 0) removeOnRequest();
+        c.check("the board settles", settle(20 * 60));
+        removeOnRequest();
+        c.equal("every request came on the GL thread", 0, renderer.requestsOffGlThread());
+        Run after = vsyncs(120);
+        c.equal("then it is still again", 0, after.drawn + after.nativeRequests);
+    }
+
+    /** Selects the biggest group (unless it is selected) and removes it, on requested frames only. */
+    private static void removeOnRequest() {
+        int[] g = SurfaceProbe.groupCell(-1, -1);
+        c.check("a group to remove", g != null);
+        if (g == null) return;
+        final int tiles = SurfaceProbe.tileCount();
+        final int score = SurfaceProbe.totalScore();
+        if (SurfaceProbe.selectionSize() != g[2]) {
+            final int requests = renderer.nativeRequests();
+            tap(0, g[0], g[1]);
+            c.check("the selection asks the view for a frame", renderer.nativeRequests() > requests);
+            c.check("and it is drawn", vsyncs(30).drawn > 0);
+        }
+        tap(0, g[0], g[1]);
+        c.equal("the second tap removes the group", tiles - g[2], SurfaceProbe.tileCount());
+        // The removal animates and counts up: a frame at every refresh until it ends.
+        final int drawnAtStart = SurfaceProbe.drawnFrames();
+        int streak = 0;
+        while (streak < 10 * 60 && vsyncs(1).rendered == 1) streak++;
+        final int drawn = SurfaceProbe.drawnFrames() - drawnAtStart;
+        System.out.println("note: removing " + g[2] + " tiles: " + streak + " frames in a row, " + drawn + " drawn");
+        c.check("frames at every refresh while it animates (" + streak + ")", streak >= 20 && streak < 10 * 60);
+        c.check("and they draw (" + drawn + " of " + streak + ")", drawn >= streak / 2);
+        c.equal("the count-up has ended when the frames stop", score + 5 * g[2] * g[2], SurfaceProbe.totalScore());
+        c.check("then only timers are due (" + renderer.lastDue() + " s)", renderer.lastDue() > 0);
+    }
+
+    private static void timersByDueTime() {
+        // A timer of the test's own beside the level's: woken only at due times, a wait
+        // longer than the quarter-second stall limit must still count in full.
+        final float interval = 1.5f;
+        renderer.onGlThread(() -> SurfaceProbe.startTimer(interval));
+        Run run = vsyncs((int) (9.0 * 60) + 2);
+        int[] fires = new int[1];
+        renderer.onGlThread(() -> fires[0] = SurfaceProbe.stopTimer());
+        c.equal("a 1.5 s timer fires six times in 9 s", 6, fires[0]);
+        System.out.println("note: 9 s of timers: " + run.rendered + " frames rendered, " + run.drawn + " drawn");
+        c.check("woken for the timers only (" + run.rendered + " frames)", run.rendered < 60);
+        c.equal("nothing drawn for them", 0, run.drawn);
+    }
+
+    private static void pausedOnRequest() {
+        renderer.onPause();
+        c.equal("paused, nothing is due", true, renderer.secondsUntilNextFrame() < 0);
+        Run run = vsyncs(STILL_VSYNCS);
+        // A request made before the pause may still render once (a real view stops its
+        // GL thread in onPause); the frame then says nothing is due.
+        c.check("paused, at most the one pending frame (" + run.rendered + ")", run.rendered <= 1);
+        c.equal("and nothing asks for another", 0, run.nativeRequests);
+        c.equal("nothing stepped", 0, run.stepped);
+        renderer.onResume();
+        Run back = vsyncs(60);
+        c.check("the resume brings frames back", back.rendered > 0 && back.drawn > 0);
+        c.equal("with the pause dialog (the save point)", true, SurfaceProbe.pauseDialogShown());
+        closePauseDialog();
     }
 
     // --- helpers -----------------------------------------------------------------------

@@ -38,6 +38,14 @@ final class SurfaceProbe {
     static native boolean playKeypadEnabled();
     static native boolean pauseDialogShown();
 
+    /** A renderer that draws nothing but counts, in place of the GL one the JVM has no context for. */
+    static native void useCountingRenderer();
+    static native int drawnFrames();
+    static native int steppedFrames();
+    /** A timer of the test's own on the game's scheduler; stopTimer says how often it fired. */
+    static native void startTimer(float interval);
+    static native int stopTimer();
+
     static native String writablePath();
     static native String languageCode();
     static native int storedInt(String key);
