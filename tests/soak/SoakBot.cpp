@@ -179,7 +179,10 @@ bool SoakBot::waitForMenu() {
         if (!gift) break;
         if (auto* alert = dynamic_cast<CCAlert*>(gift->getChildByTag(DailyBonusLayer::kTagAlert))) {
             if (engine::Node* ok = alert->GetMenu() ? alert->GetMenu()->getChildByTag(CCAlert::kButtonOk) : nullptr) {
-                if (!giftTaken) shot("daily_gift");
+                if (!giftTaken) {
+                    host_->wait(0.5);  // a player reads it first
+                    shot("daily_gift");
+                }
                 giftTaken = true;
                 host_->tap(host_->worldPosition(ok));
             }
