@@ -19,6 +19,9 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$BUILD_DIR" -j "$(nproc)" --target fuzz_targets
 
 shared=../shared/vectors
+# The zip reader's seeds: small archives written by the test helper (fuzz_zip_seeds).
+mkdir -p "$BUILD_DIR/seeds/zip_archives"
+"$BUILD_DIR/tests/fuzz/fuzz_zip_seeds" "$BUILD_DIR/seeds/zip_archives"
 # Seeds per target: the committed corpus first, then what the repository already holds.
 seeds() {
   case "$1" in
@@ -28,6 +31,7 @@ seeds() {
     fuzz_plist) echo "assets/pic/pic.plist tests/render/fixtures/atlas2.plist tests/render/fixtures/atlas3.plist" ;;
     fuzz_bmfont) echo "assets/fonts tests/render/fixtures/test.fnt" ;;
     fuzz_png) echo "assets/pic/EN" ;;
+    fuzz_zip_entry) echo "$BUILD_DIR/seeds/zip_archives" ;;
   esac
 }
 # Largest input tried: a little above the largest seed the parser really sees.
@@ -40,7 +44,7 @@ max_len() {
   esac
 }
 
-targets=(${FUZZ_TARGETS:-fuzz_blob fuzz_csv fuzz_strings fuzz_plist fuzz_bmfont fuzz_png})
+targets=(${FUZZ_TARGETS:-fuzz_blob fuzz_csv fuzz_strings fuzz_plist fuzz_bmfont fuzz_png fuzz_zip_entry})
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 summary=()

@@ -1,8 +1,9 @@
-// Soaks of the real game on the headless host: many levels with pauses, trips to the
-// background and restarts, first inside one process (memory must stay flat), then as
-// separate processes over one writable directory. Afterwards the database must pass
-// SQLite's integrity check and hold the last save; leaks show under AddressSanitizer
-// when each process ends.
+// Soaks of the real game on the headless host, through its real screens: many levels
+// with pauses, trips to the background, wins and losses and restarts, first inside one
+// process (memory must stay flat), then as separate processes over one writable
+// directory. Every save point is checked against the database as it is made; afterwards
+// the database must pass SQLite's integrity check and hold the last save; leaks show
+// under AddressSanitizer when each process ends.
 //
 // Short by default (CI). The long form:
 //   HUEDROP_SOAK_LEVELS=300 HUEDROP_SOAK_SESSIONS=20 build-test/tests/soak/soak_test
@@ -18,14 +19,11 @@
 #include <vector>
 
 #include "SoakBot.h"
-#include "play/GameLayer.h"
-#include "rules/Board.h"
 #include "engine/FileUtils.h"
+#include "play/GameLayer.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/TempDir.h"
-
-#include <sqlite3.h>
 
 extern char** environ;
 
@@ -40,30 +38,8 @@ int envInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-// The first column of the first row of a query on the database file, or "<error>".
-std::string queryText(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    std::string out = "<error>";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-            const unsigned char* t = sqlite3_column_text(stmt, 0);
-            out = t ? reinterpret_cast<const char*>(t) : "NULL";
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return out;
-}
-
-std::string gridText(const rules::Grid& grid) {
-    std::string s;
-    for (const auto& row : grid)
-        for (int cell : row) s += char('0' + cell);
-    return s;
-}
-
-// The saved board as the database holds it, read back through the store.
+// The saved board as the database holds it, read back through the store (the game is
+// not running).
 std::string storedGrid(const std::string& dir) {
     engine::FileUtils::getInstance()->setWritablePath(dir);
     int cells[100] = {};
@@ -73,16 +49,60 @@ std::string storedGrid(const std::string& dir) {
     for (int i = 0; i < 100; ++i) grid[i / 10][i % 10] = cells[i];
     GameData::Destroy();
     sqliteDB::Destroy();
-    return gridText(grid);
+    return soak::gridText(grid);
 }
 
 void expectDatabaseHolds(const std::string& dir, const soak::SavePoint& save) {
     const std::string db = dir + "/UserData.db";
-    EXPECT_EQ(queryText(db, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(queryText(db, "select val from valDB where val_name='curr_map'"), std::to_string(save.level));
-    EXPECT_EQ(queryText(db, "select val from valDB where val_name='last_score'"), std::to_string(save.score));
-    EXPECT_EQ(queryText(db, "select val from valDB where val_name='have_map'"), "1");
-    EXPECT_EQ(storedGrid(dir), gridText(save.grid));
+    EXPECT_EQ(soak::queryText(db, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(soak::queryText(db, "select val from valDB where val_name='have_map'"), "1");
+    EXPECT_EQ(soak::queryText(db, "select val from valDB where val_name='curr_map'"), std::to_string(save.level));
+    EXPECT_EQ(soak::queryText(db, "select val from valDB where val_name='last_score'"), std::to_string(save.score));
+    EXPECT_EQ(soak::queryText(db, "select val from valDB where val_name='level_score'"),
+              std::to_string(save.levelScore));
+    EXPECT_EQ(storedGrid(dir), soak::gridText(save.grid));
+}
+
+// After a loss the main menu is showing: a new run starts with Play.
+bool onToNextLevel(soak::SoakBot& bot) {
+    const soak::SoakBot::End end = bot.finishLevel();
+    if (end == soak::SoakBot::End::Lost) return bot.startNewRun();
+    return end == soak::SoakBot::End::Won;
+}
+
+// A few moves into a level, then the back key: the process is left at the pause
+// dialog with that save point (a level that ends first is finished and the next tried).
+bool pauseMidLevel(soak::SoakBot& bot, int moves) {
+    for (int tries = 0; tries < 20; ++tries) {
+        if (bot.playMoves(moves) < 0) return false;
+        if (bot.game()->isPlaying()) return bot.pause(/*thenContinue=*/false);
+        if (!onToNextLevel(bot)) return false;
+    }
+    return false;
+}
+
+std::string saveText(const soak::SavePoint& save) {
+    std::ostringstream out;
+    out << save.level << ' ' << save.score << ' ' << save.levelScore << ' ' << soak::gridText(save.grid);
+    for (int icon : save.icons) out << ' ' << icon;
+    return out.str();
+}
+
+bool readSave(const std::string& path, soak::SavePoint& save) {
+    std::ifstream in(path);
+    std::string grid;
+    if (!(in >> save.level >> save.score >> save.levelScore >> grid) || grid.size() != 100) return false;
+    for (int i = 0; i < 100; ++i) save.grid[i / 10][i % 10] = grid[i] - '0';
+    for (int& icon : save.icons)
+        if (!(in >> icon)) return false;
+    return true;
+}
+
+void report(const char* what, const soak::Tally& t) {
+    std::cout << "[ soak ] " << what << ": " << t.levels << " levels played (" << t.wins << " won, " << t.losses
+              << " lost, highest level " << t.bestLevel + 1 << "), " << t.moves << " moves, " << t.pauses
+              << " pauses, " << t.backgrounds << " backgrounds, " << t.continues << " continued, " << t.launches
+              << " launches, " << t.gifts << " daily gifts" << std::endl;
 }
 
 }  // namespace
@@ -92,46 +112,41 @@ TEST(Soak, LevelsWithPausesBackgroundsAndRestartsKeepMemoryFlat) {
     TempDir dir;
     ASSERT_FALSE(dir.path().empty());
     soak::SoakBot bot(dir.path());
-    ASSERT_TRUE(bot.launch(false)) << bot.error();
+    ASSERT_TRUE(bot.launch()) << bot.error();
+    ASSERT_FALSE(bot.menuOffersContinue()) << "a first start has nothing to continue";
+    ASSERT_TRUE(bot.startNewRun()) << bot.error();
     long rssStart = -1;
-    int moves = 0, restarts = 0, backgrounds = 0;
     for (int i = 0; i < levels; ++i) {
-        const int made = bot.playLevel(3);
-        ASSERT_GE(made, 0) << "level " << i << ": " << bot.error();
-        moves += made;
-        if (i % 2 == 1) {
-            bot.backgroundAndReturn();
-            ++backgrounds;
+        SCOPED_TRACE("level " + std::to_string(i));
+        if (i % 3 == 1) {
+            // The process dies at the pause dialog and starts again: the main menu's
+            // Continue brings back the saved board, which is then played to its end.
+            ASSERT_TRUE(pauseMidLevel(bot, 2)) << bot.error();
+            ASSERT_TRUE(bot.launch()) << bot.error();
+            ASSERT_TRUE(bot.menuOffersContinue());
+            ASSERT_TRUE(bot.continueSaved()) << bot.error();
+            ASSERT_GE(bot.playLevel(), 0) << bot.error();
+        } else {
+            ASSERT_GE(bot.playLevel(/*pauseAfter=*/3, /*backgroundAfter=*/i % 2 == 0 ? 5 : -1), 0) << bot.error();
         }
-        if (i % 3 == 2 && bot.lastSave().level >= 0) {
-            // The process ends after the level and starts again on the saved board.
-            const soak::SavePoint save = bot.lastSave();
-            ASSERT_TRUE(bot.launch(true)) << bot.error();
-            ++restarts;
-            ASSERT_EQ(bot.layer()->level(), save.level);
-            rules::Grid shown{};
-            for (int r = 0; r < rules::kRows; ++r)
-                for (int c = 0; c < rules::kColumns; ++c) shown[r][c] = bot.layer()->board().colourAt(r, c);
-            ASSERT_EQ(gridText(shown), gridText(save.grid)) << "the continued board is the saved one";
-            const int rest = bot.playLevel(-1);
-            ASSERT_GE(rest, 0) << bot.error();
-            moves += rest;
-        }
-        ASSERT_TRUE(bot.finishLevel()) << "after level " << i << ": " << bot.error();
+        ASSERT_TRUE(onToNextLevel(bot)) << bot.error();
         // Measured once the first levels and the first restart have loaded every
         // picture, font, sound and shader.
         if (i == 2) rssStart = soak::residentKiB();
-        if (std::getenv("HUEDROP_SOAK_TRACE")) std::cout << "level " << i << " RSS " << soak::residentKiB() / 1024 << " MiB" << std::endl;
+        if (std::getenv("HUEDROP_SOAK_TRACE"))
+            std::cout << "level " << i << " RSS " << soak::residentKiB() / 1024 << " MiB" << std::endl;
     }
-    bot.playLevel(2);  // the last act is a save in the middle of a level
+    ASSERT_TRUE(pauseMidLevel(bot, 2)) << bot.error();  // the last act is a save in the middle of a level
     const long rssEnd = soak::residentKiB();
     const soak::SavePoint last = bot.lastSave();
+    const soak::Tally tally = bot.tally();
     bot.shutDown();
     expectDatabaseHolds(dir.path(), last);
 
-    std::cout << "[ soak ] " << levels << " levels, " << moves << " moves, " << backgrounds << " backgrounds, "
-              << restarts << " restarts; RSS " << rssStart / 1024 << " MiB after level 3, " << rssEnd / 1024
-              << " MiB at the end" << std::endl;
+    report("one process", tally);
+    std::cout << "[ soak ] RSS " << rssStart / 1024 << " MiB after level 3, " << rssEnd / 1024 << " MiB at the end"
+              << std::endl;
+    EXPECT_GT(tally.levels, 0);
     ::testing::Test::RecordProperty("rss_start_kib", std::to_string(rssStart));
     ::testing::Test::RecordProperty("rss_end_kib", std::to_string(rssEnd));
     if (levels >= 4) {
@@ -141,20 +156,31 @@ TEST(Soak, LevelsWithPausesBackgroundsAndRestartsKeepMemoryFlat) {
     }
 }
 
-// One process of the restart soak below; runs only when that test starts it.
+// One process of the restart soak below; runs only when that test starts it. It
+// continues the board the session before left (its save point in last_save.txt), plays
+// that level to its end with a trip to the background, then leaves the next level at
+// the pause dialog.
 TEST(Soak, OneSession) {
     const char* dir = std::getenv("HUEDROP_SOAK_SESSION_DIR");
     if (!dir) GTEST_SKIP() << "started by Soak.SeparateProcessesContinueTheSavedBoard";
-    const bool resume = std::ifstream(std::string(dir) + "/UserData.db").good();
+    const std::string state = std::string(dir) + "/last_save.txt";
     soak::SoakBot bot(dir);
-    ASSERT_TRUE(bot.launch(resume)) << bot.error();
-    ASSERT_GE(bot.playLevel(2), 0) << bot.error();
-    bot.backgroundAndReturn();
-    ASSERT_TRUE(bot.finishLevel()) << bot.error();
-    ASSERT_GE(bot.playLevel(2), 0) << bot.error();
+    soak::SavePoint previous;
+    const bool resume = readSave(state, previous);
+    ASSERT_TRUE(bot.launch()) << bot.error();
+    ASSERT_EQ(bot.menuOffersContinue(), resume);
+    if (resume) {
+        bot.setLastSave(previous);
+        ASSERT_TRUE(bot.continueSaved()) << bot.error();
+    } else {
+        ASSERT_TRUE(bot.startNewRun()) << bot.error();
+    }
+    ASSERT_GE(bot.playLevel(/*pauseAfter=*/-1, /*backgroundAfter=*/2), 0) << bot.error();
+    ASSERT_TRUE(onToNextLevel(bot)) << bot.error();
+    ASSERT_TRUE(pauseMidLevel(bot, 2)) << bot.error();
     const soak::SavePoint save = bot.lastSave();
     bot.shutDown();
-    std::ofstream(std::string(dir) + "/last_save.txt") << save.level << ' ' << save.score << ' ' << gridText(save.grid);
+    std::ofstream(state) << saveText(save);
 }
 
 TEST(Soak, SeparateProcessesContinueTheSavedBoard) {
@@ -174,16 +200,11 @@ TEST(Soak, SeparateProcessesContinueTheSavedBoard) {
         ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        // A leak found when the process ends makes its exit status non-zero.
+        // A failed check, or a leak found when the process ends, makes its exit status non-zero.
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "session " << s << " status " << status;
-        std::ifstream saved(dir.file("last_save.txt"));
         soak::SavePoint save;
-        std::string grid;
-        ASSERT_TRUE(saved >> save.level >> save.score >> grid) << "session " << s;
-        const std::string db = dir.file("UserData.db");
-        EXPECT_EQ(queryText(db, "PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(queryText(db, "select val from valDB where val_name='curr_map'"), std::to_string(save.level));
-        EXPECT_EQ(queryText(db, "select val from valDB where val_name='last_score'"), std::to_string(save.score));
-        EXPECT_EQ(storedGrid(dir.path()), grid) << "session " << s;
+        ASSERT_TRUE(readSave(dir.file("last_save.txt"), save)) << "session " << s;
+        SCOPED_TRACE("session " + std::to_string(s));
+        expectDatabaseHolds(dir.path(), save);
     }
 }
