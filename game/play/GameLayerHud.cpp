@@ -173,7 +173,9 @@ bool GameLayer::storeSavePoint(DialogLayer* dialog) {
     int cells[rules::kRows][rules::kColumns];
     for (int r = 0; r < rules::kRows; ++r)
         for (int c = 0; c < rules::kColumns; ++c) cells[r][c] = board_.grid()[r][c];
-    dialog->setCurrMapInfo(cells, level_, score_, levelScore_);
+    // Points still counting up belong to the save too: a process that dies at the dialog
+    // would otherwise continue without them.
+    dialog->setCurrMapInfo(cells, level_, score_ + pendingScore_, levelScore_ + pendingScore_);
     int icons[rules::kIconCount];
     for (int i = 0; i < rules::kIconCount; ++i) icons[i] = board_.icons()[i];
     data->SaveIcon(icons);

@@ -105,6 +105,33 @@ TEST_F(PauseTest, EveryOpeningIsOneSavePointOfBoardLevelScoresAndIcons) {
     EXPECT_EQ(dialog()->getOpacity(), 125);
 }
 
+TEST_F(PauseTest, APauseDuringTheCountUpSavesThePointsStillCounting) {
+    TempDir files;
+    ASSERT_FALSE(files.path().empty());
+    writableDir = files.path() + "/";
+    startWithBoard(kBoard, 3, 7000);
+    finishDropIn();
+    GameLayer* game = layer();
+    tapCell(0, 0);
+    tapCell(0, 0);  // 20 points, handed to the count-up
+    ASSERT_GT(game->pendingScore(), 0) << "the count-up has not finished yet";
+    host->back();
+    ASSERT_NE(dialog(), nullptr);
+    const Stored stored = readStored(dir());
+    EXPECT_EQ(stored.lastScore, 7020);
+    EXPECT_EQ(stored.levelScore, 20);
+
+    // A process that dies at the dialog continues with every point the board gave.
+    TearDown();
+    startGame();
+    SceneManager manager;
+    manager.goToGameScene(GameData::share()->curr_map, false);
+    host->frames(1);
+    ASSERT_NE(layer(), nullptr);
+    EXPECT_EQ(layer()->score(), 7020);
+    EXPECT_EQ(layer()->levelScore(), 20);
+}
+
 TEST_F(PauseTest, ContinueSlidesTheDialogAwayOnceAndKeepsTheSave) {
     startWithBoard(kBoard);
     finishDropIn();

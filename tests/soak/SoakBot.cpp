@@ -303,8 +303,9 @@ bool SoakBot::recordSave() {
     if (!g || !g->getChildByTag(GameLayer::kTagPauseDialog)) return fail("the pause dialog did not open");
     if (!g->lastSavePointStored()) return fail("the pause dialog's save point was not stored");
     lastSave_.level = g->level();
-    lastSave_.score = g->score();
-    lastSave_.levelScore = g->levelScore();
+    // Points still counting up are part of the save.
+    lastSave_.score = g->score() + g->pendingScore();
+    lastSave_.levelScore = g->levelScore() + g->pendingScore();
     lastSave_.grid = g->board().grid();
     lastSave_.icons = g->board().icons();
     const std::string differs = checkDatabaseHoldsLastSave();
