@@ -1,6 +1,5 @@
 #include "ReplayPlayer.h"
 
-#include "GridHash.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
 
@@ -31,11 +30,7 @@ ReplayHeader recordingHeader(const HeadlessOptions& options) {
 }
 
 ReplayOutcome currentOutcome(HeadlessHost& host) {
-    ReplayOutcome outcome;
-    outcome.frames = host.frameCount();
-    outcome.gameEnded = engine::Director::getInstance()->isEnded();
-    outcome.playScreen = !outcome.gameEnded && summariseRunningGame(outcome.game);
-    return outcome;
+    return outcomeAfter(host.frameCount(), engine::Director::getInstance()->isEnded());
 }
 
 ReplayOutcome playReplay(HeadlessHost& host, const Replay& replay) {
@@ -60,14 +55,6 @@ ReplayOutcome playReplay(HeadlessHost& host, const Replay& replay) {
     }
     stepTo(replay.endFrame);
     return currentOutcome(host);
-}
-
-std::string replaySummary(const ReplayOutcome& o) {
-    std::string text = "replay: frames " + std::to_string(o.frames);
-    if (o.gameEnded) return text + ", the game ended";
-    if (!o.playScreen) return text + ", no play screen";
-    return text + ", level " + std::to_string(o.game.level) + ", score " + std::to_string(o.game.score) + ", grid " +
-           hashText(o.game.gridHash);
 }
 
 }  // namespace hosts

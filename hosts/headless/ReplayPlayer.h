@@ -15,6 +15,7 @@
 #include "AppFactory.h"
 #include "HeadlessHost.h"
 #include "ReplayFormat.h"
+#include "ReplaySummary.h"
 
 namespace hosts {
 
@@ -26,18 +27,9 @@ HeadlessOptions replayOptions(const ReplayHeader& header, HeadlessOptions base =
 // one the game gets (the device's when the options name none).
 ReplayHeader recordingHeader(const HeadlessOptions& options);
 
-struct ReplayOutcome {
-    std::uint32_t frames = 0;  // frames stepped in all
-    bool gameEnded = false;    // the game quit before the end frame
-    bool playScreen = false;   // a play screen was running at the end
-    GameSummary game;          // of that play screen
-};
-
 // Steps and gives the input; stops early when the game ends.
 ReplayOutcome playReplay(HeadlessHost& host, const Replay& replay);
 // What the host shows now, as the summary reports it.
 ReplayOutcome currentOutcome(HeadlessHost& host);
-// "replay: frames N, level L, score S, grid HHHHHHHHHHHHHHHH" (docs/replay.md).
-std::string replaySummary(const ReplayOutcome& outcome);
 
 }  // namespace hosts

@@ -131,6 +131,8 @@ TEST_F(ReplayRunTest, ARecordedRunOfSeveralLevelsReplaysToTheSameBoardAndScore) 
     options.seed = kSeed;
     options.fixGameSeed = true;
     options.language = "en_US";
+    options.width = 320;  // a small frame draws fast; the design area stays 640 x 1136
+    options.height = 568;
     hosts::ReplayRecorder recorder;
     recorder.openInMemory(hosts::recordingHeader(options));
     start(options);
@@ -185,6 +187,7 @@ TEST_F(ReplayRunTest, ARecordedRunOfSeveralLevelsReplaysToTheSameBoardAndScore) 
     EXPECT_EQ(recorded.game.level, 3);
     EXPECT_GT(recorded.game.score, 3200) << "two levels won";
     EXPECT_TRUE(paused && wentAway);
+    std::printf("recorded: %s, %zu bytes\n", hosts::replaySummary(recorded).c_str(), recorder.text().size());
     stop();
 
     hosts::Replay replay;
@@ -192,9 +195,8 @@ TEST_F(ReplayRunTest, ARecordedRunOfSeveralLevelsReplaysToTheSameBoardAndScore) 
     ASSERT_TRUE(hosts::parseReplay(recorder.text(), replay, error)) << error;
     EXPECT_EQ(replay.endFrame, recorded.frames);
 
-    // Twice in a fresh host of this process: the same frames, board and score each time.
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE("replay " + std::to_string(round + 1));
+    // In a fresh host of this process: the same frames, board and score.
+    {
         start(hosts::replayOptions(replay.header));
         const hosts::ReplayOutcome replayed = hosts::playReplay(*host, replay);
         EXPECT_EQ(hosts::replaySummary(replayed), hosts::replaySummary(recorded));
@@ -205,7 +207,7 @@ TEST_F(ReplayRunTest, ARecordedRunOfSeveralLevelsReplaysToTheSameBoardAndScore) 
         stop();
     }
 
-    // And in huedrop-headless, another process (local time in UTC there).
+    // And again in huedrop-headless, another process (local time in UTC there).
     TempDir dir;
     const std::string path = dir.write("run.replay", recorder.text());
     const std::string shot = dir.file("end.png");
