@@ -28,6 +28,7 @@ seeds() {
     fuzz_plist) echo "assets/pic/pic.plist tests/render/fixtures/atlas2.plist tests/render/fixtures/atlas3.plist" ;;
     fuzz_bmfont) echo "assets/fonts tests/render/fixtures/test.fnt" ;;
     fuzz_png) echo "assets/pic/EN" ;;
+    fuzz_replay) echo "" ;;
   esac
 }
 # Largest input tried: a little above the largest seed the parser really sees.
@@ -40,7 +41,7 @@ max_len() {
   esac
 }
 
-targets=(${FUZZ_TARGETS:-fuzz_blob fuzz_csv fuzz_strings fuzz_plist fuzz_bmfont fuzz_png})
+targets=(${FUZZ_TARGETS:-fuzz_blob fuzz_csv fuzz_strings fuzz_plist fuzz_bmfont fuzz_png fuzz_replay})
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 summary=()
