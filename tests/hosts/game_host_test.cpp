@@ -18,6 +18,7 @@
 #include "rules/Board.h"
 #include "shell/AppDelegate.h"
 #include "shell/ContinueScore.h"
+#include "shell/SceneManager.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 
@@ -35,7 +36,11 @@ protected:
     void start(hosts::HeadlessOptions options = {}) {
         if (options.language.empty()) options.language = "en_US";
         host = std::make_unique<hosts::HeadlessHost>(options);
-        ASSERT_TRUE(host->start(createApplication())) << host->error();
+        // The game's own launch and loading, straight onto level 0 (no splash, no menu).
+        ASSERT_TRUE(host->start(CreateGameApplicationAt([](SceneManager* manager) {
+            manager->createGameScene(0, true);
+            return manager->gameScene();
+        }))) << host->error();
         keyboard = std::make_unique<hosts::KeyboardPlay>();
     }
     // Until the tiles have landed and take taps.
