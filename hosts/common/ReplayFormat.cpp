@@ -25,7 +25,8 @@ constexpr KindName kKinds[] = {{"down", Kind::Down},
 
 bool isTouch(Kind kind) { return kind == Kind::Down || kind == Kind::Move || kind == Kind::Up || kind == Kind::Cancel; }
 
-// One line split at single spaces (no empty words, no leading or trailing space).
+// One line split at single spaces (no empty words, no leading or trailing space). A line
+// has at most kReplayMaxLineBytes, so at most half as many words.
 bool splitWords(const std::string& line, std::vector<std::string>& words) {
     words.clear();
     std::size_t start = 0;
@@ -36,7 +37,6 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
         words.push_back(line.substr(start, end - start));
         if (space == std::string::npos) break;
         start = space + 1;
-        if (words.size() > 8) return false;
     }
     return true;
 }

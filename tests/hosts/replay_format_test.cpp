@@ -147,6 +147,7 @@ TEST(ReplayFormat, DamagedFilesAreRefusedWithTheirLine) {
         {"touch point far away", kHeader + "0 up 0 100001 1\n", "line 6: bad touch point"},
         {"touch missing a value", kHeader + "0 move 0 1\n", "line 6: \"move\" takes 3 value(s)"},
         {"back with a value", kHeader + "0 back 1\n", "line 6: \"back\" takes 0 value(s)"},
+        {"many words", kHeader + "0 up 0 1 1 1 1 1 1 1 1 1 1 1\n", "line 6: \"up\" takes 3 value(s)"},
         {"resize to nothing", kHeader + "0 resize 0 0\n", "line 6: bad frame size"},
         {"double space", kHeader + "0  back\n", "line 6: words must be separated by single spaces"},
         {"trailing space", kHeader + "0 back \n", "line 6: words must be separated by single spaces"},
