@@ -19,9 +19,9 @@ PACKAGES=(
   libutfcpp-dev
 )
 # The tests and benchmarks (the JDK runs the JVM bridge tests and brings its jni.h; clang
-# builds the fuzz targets).
+# builds the fuzz targets; Xvfb and xdotool drive the real desktop window in a test).
 if [[ "${1:-}" != "--play" ]]; then
-  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless clang libclang-rt-dev)
+  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless clang libclang-rt-dev xvfb xdotool)
 fi
 # The resource generator's inputs (only needed to rebuild assets/).
 if [[ "${1:-}" == "--generator" ]]; then

@@ -17,7 +17,8 @@ defines=$(aarch64-linux-gnu-g++ -dM -E -x c++ /dev/null)
 BUILD_DIR="${ARM64_BUILD_DIR:-build-arm64}"
 # The tests whose programs run without a GL context, and the library the app loads.
 TESTS=(android_backend_tests bridge_tests engine_core_tests render_format_tests rules_tests util_tests
-  storage_quicklz_test storage_kv_test storage_gamedata_test storage_shell_test storage_kill_test)
+  storage_quicklz_test storage_kv_test storage_gamedata_test storage_shell_test storage_kill_test
+  replay_format_test)
 LAUNCHER=()
 if command -v ccache >/dev/null; then
   LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

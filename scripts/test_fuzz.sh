@@ -32,6 +32,7 @@ seeds() {
     fuzz_bmfont) echo "assets/fonts tests/render/fixtures/test.fnt" ;;
     fuzz_png) echo "assets/pic/EN" ;;
     fuzz_zip_entry) echo "$BUILD_DIR/seeds/zip_archives" ;;
+    fuzz_replay) echo "" ;;
   esac
 }
 # Largest input tried: a little above the largest seed the parser really sees.
@@ -44,7 +45,7 @@ max_len() {
   esac
 }
 
-targets=(${FUZZ_TARGETS:-fuzz_blob fuzz_csv fuzz_strings fuzz_plist fuzz_bmfont fuzz_png fuzz_zip_entry})
+targets=(${FUZZ_TARGETS:-fuzz_blob fuzz_csv fuzz_strings fuzz_plist fuzz_bmfont fuzz_png fuzz_zip_entry fuzz_replay})
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 summary=()

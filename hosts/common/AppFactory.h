@@ -2,6 +2,7 @@
 // The application a host program runs. Exactly one library linked into a host
 // program defines these: `host_game` (the game's delegate) or the engine demo
 // (`host_demo`); hosts/common/CMakeLists.txt picks one (HUEDROP_HOSTS_RUN_GAME).
+#include <cstdint>
 #include <string>
 
 #include "engine/Types.h"
@@ -28,6 +29,15 @@ struct BoardGeometry {
 };
 // False when no play screen is on the stage (or the application has no board).
 bool findRunningBoard(BoardGeometry& out);
+
+// What a replay's summary reports of the running play screen.
+struct GameSummary {
+    int level = 0;               // as shown to the player: from 1
+    int score = 0;               // the run's score with the points still counting up
+    std::uint64_t gridHash = 0;  // GridHash.h over the board's 100 cells
+};
+// False when no play screen is on the stage (or the application has no board).
+bool summariseRunningGame(GameSummary& out);
 
 // At a normal quit, once the scenes are gone: closes what the application keeps open
 // (the game's store), so nothing is left half-written behind the process.

@@ -49,6 +49,8 @@ void hosts::closeApplication() {}
 
 bool hosts::findRunningBoard(BoardGeometry&) { return false; }
 
+bool hosts::summariseRunningGame(GameSummary&) { return false; }
+
 std::string hosts::describeLayout(int frameWidth, int frameHeight) {
     const float candidate = float(frameHeight) * 640.0f / float(frameWidth);
     const float w = candidate < 1136.0f ? float(frameWidth) * 1136.0f / float(frameHeight) : 640.0f;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "AppFactory.h"
+#include "GridHash.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "play/GameLayer.h"
@@ -34,6 +35,20 @@ bool findRunningBoard(BoardGeometry& out) {
     out.rows = rules::kRows;
     out.columns = rules::kColumns;
     out.screen = layer;
+    return true;
+}
+
+bool summariseRunningGame(GameSummary& out) {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const GameLayer* layer = scene ? findPlayScreen(scene) : nullptr;
+    if (!layer) return false;
+    const rules::Grid& grid = layer->board().grid();
+    int cells[rules::kRows * rules::kColumns];
+    for (int r = 0; r < rules::kRows; ++r)
+        for (int c = 0; c < rules::kColumns; ++c) cells[r * rules::kColumns + c] = grid[r][c];
+    out.level = layer->level() + 1;
+    out.score = layer->score() + layer->pendingScore();
+    out.gridHash = gridHash(cells, rules::kRows * rules::kColumns);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ReplayRecorder.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
@@ -120,6 +121,7 @@ KeyCommand KeyboardPlay::press(const KeyPress& key) {
         break;
     case KeyCommand::Pause:
     case KeyCommand::Back:
+        if (recorder_) recorder_->back();
         director->dispatchBackKey();
         break;
     case KeyCommand::Quit:
@@ -147,6 +149,10 @@ void KeyboardPlay::moveFocus(int step, const Reach& reach) {
 
 void KeyboardPlay::tapAt(const Vec2& point) {
     engine::TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    if (recorder_) {
+        recorder_->touch(ReplayEvent::Kind::Down, kTouchId, point.x, point.y);
+        recorder_->touch(ReplayEvent::Kind::Up, kTouchId, point.x, point.y);
+    }
     touches->touchBegan(kTouchId, point);
     touches->touchEnded(kTouchId, point);
 }

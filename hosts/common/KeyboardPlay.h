@@ -23,6 +23,8 @@ class Node;
 
 namespace hosts {
 
+class ReplayRecorder;
+
 class KeyboardPlay {
 public:
     static constexpr int kTouchId = 7;  // apart from the mouse's touch
@@ -47,6 +49,8 @@ public:
     // The buttons a tap can reach now, top to bottom, left to right.
     std::vector<engine::MenuItem*> reachableButtons() const;
     bool boardReachable() const;
+    // The taps and back keys it gives go to the recorder too (nullptr: none). Not owned.
+    void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
 
 private:
     struct Reach {
@@ -65,6 +69,7 @@ private:
     BoardCursor cursor_{10, 10};
     engine::WeakPtr<engine::MenuItem> focus_;
     bool keyboardUsed_ = false;
+    ReplayRecorder* recorder_ = nullptr;
 };
 
 }  // namespace hosts

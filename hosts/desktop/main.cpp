@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "AppFactory.h"
+#include "DesktopRecording.h"
 #include "HostSupport.h"
 #include "KeyboardPlay.h"
+#include "ReplaySummary.h"
 #include "WindowIcon.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
@@ -26,11 +28,14 @@
 namespace {
 
 const char* kUsage =
-    "usage: huedrop [--assets DIR] [--lang CODE] [--size WxH]\n"
+    "usage: huedrop [--assets DIR] [--lang CODE] [--size WxH] [--record FILE | --record-session]\n"
     "  --assets DIR   resource root (default $HUEDROP_ASSETS, the installed assets, or the build's)\n"
     "  --lang CODE    device language, e.g. en_US or zh_TW (default: LC_ALL / LANG)\n"
     "  --size WxH     window size in pixels (default: the design aspect in 90 % of the screen)\n"
     "  --write-icon FILE  write the window icon (made from the atlas) as PNG and exit\n"
+    "  --record FILE  record the session as a replay for huedrop-headless --replay (docs/replay.md):\n"
+    "                 a fresh game (its own store, removed at the end), fixed 1/60 s frames\n"
+    "  --record-session  the same, into the data folder: replays/replay-YYYYMMDD-HHMMSS.txt\n"
     "Mouse: touch.  Escape or Backspace: back.  Arrow keys: move the cursor over the board,\n"
     "Enter or Space: tap the tile under it.  P (or Escape): pause.  Tab / Shift+Tab: walk the\n"
     "buttons, Enter: press the one in the frame.  F11: full screen.  Ctrl+Q: quit.\n"
@@ -78,6 +83,7 @@ struct Desktop {
     engine::SdlWindow* window;
     engine::Application* app;
     hosts::KeyboardPlay* keyboard;
+    hosts::ReplayRecorder* recorder = nullptr;  // while recording
     bool quit = false;
 };
 
@@ -85,18 +91,25 @@ void handle(const engine::WindowEvent& e, Desktop& d) {
     engine::Director* director = engine::Director::getInstance();
     engine::TouchDispatcher* touches = director->getTouchDispatcher();
     using T = engine::WindowEvent::Type;
+    using Kind = hosts::ReplayEvent::Kind;
+    hosts::ReplayRecorder* rec = d.recorder;
+    const engine::Vec2 at = director->frameTopLeftToDesign(engine::Vec2(e.x, e.y));
     switch (e.type) {
     case T::PointerDown:
         d.keyboard->pointerUsed();
-        touches->touchBegan(kMouseTouchId, director->frameTopLeftToDesign(engine::Vec2(e.x, e.y)));
+        if (rec) rec->touch(Kind::Down, kMouseTouchId, at.x, at.y);
+        touches->touchBegan(kMouseTouchId, at);
         break;
     case T::PointerMove:
-        touches->touchMoved(kMouseTouchId, director->frameTopLeftToDesign(engine::Vec2(e.x, e.y)));
+        if (rec) rec->touch(Kind::Move, kMouseTouchId, at.x, at.y);
+        touches->touchMoved(kMouseTouchId, at);
         break;
     case T::PointerUp:
-        touches->touchEnded(kMouseTouchId, director->frameTopLeftToDesign(engine::Vec2(e.x, e.y)));
+        if (rec) rec->touch(Kind::Up, kMouseTouchId, at.x, at.y);
+        touches->touchEnded(kMouseTouchId, at);
         break;
     case T::Back:
+        if (rec) rec->back();
         director->dispatchBackKey();
         break;
     case T::Key: {
@@ -108,13 +121,18 @@ void handle(const engine::WindowEvent& e, Desktop& d) {
         break;
     }
     case T::Background:
+        if (rec) rec->background();
         hosts::enterBackground(d.app);
         break;
     case T::Foreground:
+        if (rec) rec->foreground();
         hosts::enterForeground(d.app);
         break;
     case T::Resized:
-        if (e.width > 0 && e.height > 0) director->setFrameSize(float(e.width), float(e.height));
+        if (e.width > 0 && e.height > 0) {
+            if (rec) rec->resize(e.width, e.height);
+            director->setFrameSize(float(e.width), float(e.height));
+        }
         break;
     case T::Exposed:
         engine::markForRedraw();
@@ -170,20 +188,78 @@ void runFrames(Desktop& d) {
     }
 }
 
+// While recording: the game moves in fixed frames of 1/60 s, as on the headless host, so
+// the replay's frame numbers are the steps taken here. Real time is owed to the game and
+// paid in whole frames whenever the loop wakes (input, a due frame, or once a second on a
+// still screen), at most kMaxCatchUp at once (a stall is not run ahead, it is dropped);
+// in the background no time is owed. Frames with nothing to draw are stepped but not
+// shown; a batch is shown once, when any frame of it was drawn.
+constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr float kFrameStep = 1.0f / 60.0f;  // what the headless host gives mainLoop
+constexpr int kMaxCatchUp = 120;
+
+void runRecordedFrames(Desktop& d, hosts::DesktopRecording& recording) {
+    engine::Director* director = engine::Director::getInstance();
+    std::vector<engine::WindowEvent> events;
+    Uint64 last = SDL_GetPerformanceCounter();
+    double owed = 0;
+    while (!d.quit && !director->isEnded()) {
+        const double due = director->secondsUntilNextFrame();
+        const double pending = owed + secondsSince(last, SDL_GetPerformanceCounter());
+        const double rest = (due >= engine::Director::kNoFrameDue ? 1.0 : std::max(due, kFixedFrame)) - pending;
+        const int timeoutMs = rest <= 0 ? 0 : int(std::min(1000.0, std::ceil(rest * 1000)));
+        events.clear();
+        d.window->pollEvents(events, timeoutMs);
+        // Input comes after the frames it was given in: pay what is owed first.
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (director->isAnimating()) {
+            owed += secondsSince(last, now);
+            int steps = int(owed / kFixedFrame);
+            if (steps > kMaxCatchUp) {
+                steps = kMaxCatchUp;
+                owed = 0;
+            } else {
+                owed -= steps * kFixedFrame;
+            }
+            bool drew = false;
+            if (steps > 0) d.keyboard->refresh();
+            for (int i = 0; i < steps && !director->isEnded(); ++i) {
+                recording.advanceClock();
+                director->mainLoop(kFrameStep);
+                recording.frameStepped();
+                drew = drew || director->drewLastFrame();
+            }
+            if (drew) d.window->swapBuffers();
+        } else {
+            owed = 0;
+        }
+        last = now;
+        for (const auto& e : events) handle(e, d);
+    }
+}
+
 }  // namespace
 
 // Sanitizer builds: the system's D-Bus library keeps a buffer for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
-    std::string assets, language, size, iconFile;
-    bool help = false;
+    std::string assets, language, size, iconFile, recordPath;
+    bool help = false, recordSession = false;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         if (opt == "-h" || opt == "--help") {
             help = true;
-        } else if ((opt == "--assets" || opt == "--lang" || opt == "--size" || opt == "--write-icon") && i + 1 < argc) {
-            (opt == "--assets" ? assets : opt == "--lang" ? language : opt == "--size" ? size : iconFile) = argv[++i];
+        } else if (opt == "--record-session") {
+            recordSession = true;
+        } else if ((opt == "--assets" || opt == "--lang" || opt == "--size" || opt == "--write-icon" ||
+                    opt == "--record") &&
+                   i + 1 < argc) {
+            (opt == "--assets" ? assets
+             : opt == "--lang" ? language
+             : opt == "--size" ? size
+             : opt == "--record" ? recordPath
+                                 : iconFile) = argv[++i];
         } else {
             std::fprintf(stderr, "huedrop: unknown option or missing value: %s\n%s", opt.c_str(), kUsage);
             return 2;
@@ -222,8 +298,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (width > 0) window->resize(width, height);
-    hosts::configureFiles(hosts::resolveAssetsDir(assets), userDataDir(), language);
+    const std::string dataDir = userDataDir();
+    hosts::configureFiles(hosts::resolveAssetsDir(assets), dataDir, language);
     window->setIcon(hosts::makeWindowIcon());
+    std::unique_ptr<hosts::DesktopRecording> recording;
+    if (recordSession || !recordPath.empty()) {
+        if (recordPath.empty())
+            recordPath = hosts::DesktopRecording::sessionPath(
+                dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : dataDir);
+        recording = std::make_unique<hosts::DesktopRecording>();
+        std::string error;
+        if (!recording->begin(recordPath, window->framebufferWidth(), window->framebufferHeight(), error)) {
+            std::fprintf(stderr, "huedrop: %s\n", error.c_str());
+            recording.reset();
+            window.reset();
+            SDL_Quit();
+            return 1;
+        }
+        std::printf("huedrop: recording a fresh game to %s\n", recordPath.c_str());
+        std::fflush(stdout);
+    }
     if (!engine::SdlAudio::install())
         std::fprintf(stderr, "huedrop: no sound device (%s), playing without sound\n",
                      engine::SdlAudio::lastError().c_str());
@@ -248,10 +342,27 @@ int main(int argc, char** argv) {
 
         hosts::KeyboardPlay keyboard;
         Desktop desktop{window.get(), app.get(), &keyboard};
-        runFrames(desktop);
+        if (recording) {
+            desktop.recorder = &recording->recorder();
+            keyboard.setRecorder(desktop.recorder);
+            runRecordedFrames(desktop, *recording);
+        } else {
+            runFrames(desktop);
+        }
         // Closing the window (or Ctrl+Q) is first the app leaving the screen, so the play
         // screen reaches its save point; then the process ends at once.
-        if (desktop.quit && director->isAnimating()) hosts::enterBackground(app.get());
+        if (desktop.quit && director->isAnimating()) {
+            if (desktop.recorder) desktop.recorder->background();
+            hosts::enterBackground(app.get());
+        }
+        keyboard.setRecorder(nullptr);
+        if (recording) {
+            const std::string summary = hosts::replaySummary(hosts::outcomeAfter(recording->frames(), director->isEnded()));
+            if (recording->recorder().finish())
+                std::printf("huedrop: recorded %s\n%s\n", recordPath.c_str(), summary.c_str());
+            else
+                std::fprintf(stderr, "huedrop: the replay %s could not be written whole\n", recordPath.c_str());
+        }
         director->reset();
         app.reset();
         hosts::closeApplication();  // the store is closed cleanly, nothing left to recover
@@ -259,6 +370,7 @@ int main(int argc, char** argv) {
         engine::Renderer::setCurrent(nullptr);
     }
     engine::AudioEngine::destroyInstance();
+    recording.reset();  // the recording's store goes once the game has closed it
     window.reset();
     SDL_Quit();
     return 0;

@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "HostSupport.h"
+#include "ReplayRecorder.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Device.h"
@@ -27,6 +28,7 @@
 using engine::Director;
 using engine::Node;
 using engine::Vec2;
+using hosts::ReplayEvent;
 
 namespace hosts {
 
@@ -201,6 +203,12 @@ void HeadlessHost::step() {
     glFlush();
     ++frameCount_;
     if (director->drewLastFrame()) ++drawnCount_;
+    if (recorder_) recorder_->setFrame(frameCount_);
+}
+
+void HeadlessHost::setRecorder(ReplayRecorder* recorder) {
+    recorder_ = recorder;
+    if (recorder_) recorder_->setFrame(frameCount_);
 }
 
 void HeadlessHost::frames(int count) {
@@ -219,16 +227,24 @@ void HeadlessHost::tap(float x, float y) {
 }
 
 void HeadlessHost::touchDown(float x, float y, int id) {
-    if (started_) Director::getInstance()->getTouchDispatcher()->touchBegan(id, Vec2(x, y));
+    if (!started_) return;
+    if (recorder_) recorder_->touch(ReplayEvent::Kind::Down, id, x, y);
+    Director::getInstance()->getTouchDispatcher()->touchBegan(id, Vec2(x, y));
 }
 void HeadlessHost::touchMove(float x, float y, int id) {
-    if (started_) Director::getInstance()->getTouchDispatcher()->touchMoved(id, Vec2(x, y));
+    if (!started_) return;
+    if (recorder_) recorder_->touch(ReplayEvent::Kind::Move, id, x, y);
+    Director::getInstance()->getTouchDispatcher()->touchMoved(id, Vec2(x, y));
 }
 void HeadlessHost::touchUp(float x, float y, int id) {
-    if (started_) Director::getInstance()->getTouchDispatcher()->touchEnded(id, Vec2(x, y));
+    if (!started_) return;
+    if (recorder_) recorder_->touch(ReplayEvent::Kind::Up, id, x, y);
+    Director::getInstance()->getTouchDispatcher()->touchEnded(id, Vec2(x, y));
 }
 void HeadlessHost::touchCancel(float x, float y, int id) {
-    if (started_) Director::getInstance()->getTouchDispatcher()->touchCancelled(id, Vec2(x, y));
+    if (!started_) return;
+    if (recorder_) recorder_->touch(ReplayEvent::Kind::Cancel, id, x, y);
+    Director::getInstance()->getTouchDispatcher()->touchCancelled(id, Vec2(x, y));
 }
 
 bool HeadlessHost::tapNode(const std::string& tagPath) {
@@ -241,19 +257,26 @@ bool HeadlessHost::tapNode(const std::string& tagPath) {
 }
 
 void HeadlessHost::back() {
-    if (started_) Director::getInstance()->dispatchBackKey();
+    if (!started_) return;
+    if (recorder_) recorder_->back();
+    Director::getInstance()->dispatchBackKey();
 }
 
 void HeadlessHost::background() {
-    if (started_) enterBackground(app_.get());
+    if (!started_) return;
+    if (recorder_) recorder_->background();
+    enterBackground(app_.get());
 }
 
 void HeadlessHost::foreground() {
-    if (started_) enterForeground(app_.get());
+    if (!started_) return;
+    if (recorder_) recorder_->foreground();
+    enterForeground(app_.get());
 }
 
 bool HeadlessHost::resize(int width, int height) {
     if (width <= 0 || height <= 0) return false;
+    if (recorder_) recorder_->resize(width, height);
     options_.width = width;
     options_.height = height;
     if (!ensureContext()) return false;

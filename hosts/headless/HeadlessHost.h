@@ -50,6 +50,8 @@ class VirtualClock;
 
 namespace hosts {
 
+class ReplayRecorder;
+
 struct HeadlessOptions {
     int width = 640;            // frame (framebuffer) size in pixels
     int height = 1136;
@@ -133,6 +135,12 @@ public:
     // One line per node: indentation, class, tag, position, visibility, label text.
     std::string dumpTree() const;
 
+    // ---- recording ----
+    // Every input given to this host from now on (and the frame count after every frame)
+    // goes to the recorder too; nullptr stops it. Not owned.
+    void setRecorder(ReplayRecorder* recorder);
+    ReplayRecorder* recorder() const { return recorder_; }
+
     // ---- seams ----
     engine::RecordingAudio* audio() const { return audio_; }  // nullptr unless recordAudio
     const std::string& writableDir() const { return writableDir_; }
@@ -146,6 +154,7 @@ private:
     std::unique_ptr<engine::Application> app_;
     std::unique_ptr<engine::VirtualClock> clock_;
     engine::RecordingAudio* audio_ = nullptr;
+    ReplayRecorder* recorder_ = nullptr;
     std::string writableDir_;
     bool ownsWritableDir_ = false;
     std::string error_;

@@ -2,6 +2,7 @@
 // its options in order, for screenshots and scripted runs.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "HeadlessHost.h"
 #include "HostSupport.h"
 #include "KeyboardPlay.h"
+#include "ReplayPlayer.h"
+#include "ReplayRecorder.h"
 #include "engine/Director.h"
 
 namespace {
@@ -82,12 +85,24 @@ int fail(const std::string& message) {
     return 2;
 }
 
+// Recorded and replayed runs keep local time in UTC (the daily gift asks for the local
+// date), so a replay gives the same result in every time zone.
+void useUtc() {
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     hosts::HeadlessOptions options;
     std::vector<Action> actions;
     std::vector<std::string> args(argv + 1, argv + argc);
+    std::string recordPath;
+    auto replay = std::make_shared<hosts::Replay>();
+    bool replaying = false;
+    // What a replay's header decides, and what a recording must leave as it is.
+    bool setsRunFacts = false, setsWritable = false, realClock = false;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& opt = args[i];
@@ -105,6 +120,7 @@ int main(int argc, char** argv) {
             return 0;
         } else if (opt == "--real-clock") {
             options.virtualClock = false;
+            realClock = true;
         } else if (opt == "--stats") {
             actions.push_back({opt, [](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    std::cout << "frames stepped " << h.frameCount() << ", drawn " << h.drawnFrameCount()
@@ -121,21 +137,38 @@ int main(int argc, char** argv) {
                                }});
         } else if (!value(v)) {
             return fail(opt == "" ? "empty option" : "unknown option or missing value: " + opt + "\n" + kUsage);
+        } else if (opt == "--record") {
+            recordPath = v;
+        } else if (opt == "--replay") {
+            if (replaying) return fail("only one --replay");
+            if (!actions.empty()) return fail("--replay comes before every action: its input starts at frame 0");
+            std::string error;
+            if (!hosts::loadReplayFile(v, *replay, error)) return fail(error);
+            replaying = true;
+            actions.push_back({opt, [replay](hosts::HeadlessHost& h, KeyboardSlot&) {
+                                   std::cout << hosts::replaySummary(hosts::playReplay(h, *replay)) << "\n";
+                                   return true;
+                               }});
         } else if (opt == "--size") {
+            setsRunFacts = true;
             if (!hosts::parseSize(v, options.width, options.height)) return fail("bad size: " + v);
         } else if (opt == "--assets") {
             options.assetsDir = v;
         } else if (opt == "--writable") {
             options.writableDir = v;
+            setsWritable = true;
         } else if (opt == "--lang") {
             options.language = v;
+            setsRunFacts = true;
         } else if (opt == "--seed") {
+            setsRunFacts = true;
             char* end = nullptr;
             unsigned long seed = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0') return fail("bad seed: " + v);
             options.seed = static_cast<unsigned>(seed);
             options.fixGameSeed = true;
         } else if (opt == "--clock") {
+            setsRunFacts = true;
             char* end = nullptr;
             const double t = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(t >= 0 && t < 1e11)) return fail("bad clock: " + v);
@@ -162,8 +195,11 @@ int main(int argc, char** argv) {
         } else if (opt == "--key") {
             hosts::KeyPress key;
             if (!keyFromName(v, key)) return fail("unknown key: " + v);
-            actions.push_back({opt, [key](hosts::HeadlessHost&, KeyboardSlot& k) {
-                                   if (!k) k = std::make_unique<hosts::KeyboardPlay>();
+            actions.push_back({opt, [key](hosts::HeadlessHost& h, KeyboardSlot& k) {
+                                   if (!k) {
+                                       k = std::make_unique<hosts::KeyboardPlay>();
+                                       k->setRecorder(h.recorder());
+                                   }
                                    k->press(key);
                                    return true;
                                }});
@@ -185,9 +221,28 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    if (replaying && (setsRunFacts || setsWritable || realClock || !recordPath.empty()))
+        return fail("--replay sets the frame size, seed, clock and language from its file, on a fresh store: "
+                    "--size, --seed, --clock, --lang, --writable, --real-clock and --record do not go with it");
+    if (!recordPath.empty() && (setsWritable || realClock))
+        return fail("--record starts from a fresh store on the virtual clock: --writable and --real-clock do not go with it");
+
+    hosts::ReplayRecorder recorder;
+    if (replaying) {
+        useUtc();
+        options = hosts::replayOptions(replay->header, options);
+    } else if (!recordPath.empty()) {
+        useUtc();
+        options.fixGameSeed = true;
+        const hosts::ReplayHeader header = hosts::recordingHeader(options);
+        options.language = header.language;  // the game gets exactly what the file says
+        std::string error;
+        if (!recorder.open(recordPath, header, error)) return fail(error);
+    }
 
     hosts::HeadlessHost host(options);
     if (!host.start(createApplication())) return fail(host.error());
+    if (recorder.isOpen()) host.setRecorder(&recorder);
     KeyboardSlot keyboard;
     for (const Action& action : actions) {
         if (engine::Director::getInstance()->isEnded()) {
@@ -196,6 +251,13 @@ int main(int argc, char** argv) {
         }
         if (keyboard) keyboard->refresh();
         if (!action.run(host, keyboard)) return fail(action.name + " failed: " + host.error());
+    }
+    if (recorder.isOpen()) {
+        host.setRecorder(nullptr);
+        if (keyboard) keyboard->setRecorder(nullptr);
+        const std::string summary = hosts::replaySummary(hosts::currentOutcome(host));
+        if (!recorder.finish()) return fail("cannot write the replay " + recordPath);
+        std::cout << "recorded: " << recordPath << "\n" << summary << "\n";
     }
     return 0;
 }
