@@ -29,6 +29,9 @@ namespace {
 
 const char* const kUpdateTools = "ON_UPDATE_TOOLS";
 constexpr std::size_t kBestScoreMaxBytes = 127;
+// continue.png keeps its word left of x 287 and leaves the upper right, up to 20 from
+// its edge, for the saved level: a longer level text shrinks to fit there.
+constexpr float kLevelBadgeWidth = 90;
 // A pressed picture shows a little darker; the wooden bar's items turn yellow.
 const Color3B kPressedTint(190, 190, 190);
 const Color3B kToolPressed(255, 255, 0);
@@ -127,6 +130,8 @@ void MainLayer::callFuncNextAction(Node*, void*) {
         LabelBMFont* level = LabelBMFont::create(
             int2str(data->curr_map + 1, LocalizedText("LevelNumber_s")), LocalizedLabelFont());
         level->setAnchorPoint(Vec2(1, 0.5f));
+        const float levelWidth = level->getContentSize().width;
+        if (levelWidth > kLevelBadgeWidth) level->setScale(kLevelBadgeWidth / levelWidth);
         level->setRotation(-8);
         level->setPosition(size.width - 20, size.height / 2 + 20);
         resume->addChild(level);

@@ -180,7 +180,9 @@ void GameLayer::showFailurePanel() {
         const std::string final =
             limited(std::string(LocalizedText("yourscore")) + " : " + std::to_string(score_), kTitleTextLimit);
         engine::LabelBMFont* scoreLabel = engine::LabelBMFont::create(final, LocalizedLabelFont());
-        scoreLabel->setPosition(w / 2, h - 200);
+        // 80 below the top panel, which grows by (H - 1136) / 4 on taller screens (at a
+        // fixed H - 200 the label would touch the panel there).
+        scoreLabel->setPosition(w / 2, h - 200 - static_cast<int>((h - 1136) / 4));
         container->addChild(scoreLabel);
         addTopPanelAndTitle(container, "failed");
     }

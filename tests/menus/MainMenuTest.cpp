@@ -108,6 +108,35 @@ TEST_F(MainMenuTest, WithASavedBoardContinueShowsItsLevelAndPulses) {
     EXPECT_FLOAT_EQ(play->getScale(), 1.0f);
 }
 
+// The saved level sits in the upper right of the Continue button, right of its word
+// (which ends by x 287 of the 400-wide picture): longer levels shrink instead of
+// running into the word.
+TEST_F(MainMenuTest, TheSavedLevelStaysRightOfTheContinueWord) {
+    struct Case {
+        const char* language;
+        int level;
+        const char* text;
+    };
+    const Case cases[] = {{"en_US", 3, "Lv.4"},       {"en_US", 11, "Lv.12"},     {"en_US", 998, "Lv.999"},
+                          {"zh_TW", 11, "第12關"}, {"zh_TW", 998, "第999關"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        MenuStart how;
+        how.language = c.language;
+        how.prepare = [&c](GameData& data) { savedBoardAtLevel(data, c.level); };
+        start(how);
+        waitForMenu();
+        MenuItem* resume = dynamic_cast<MenuItem*>(menu()->mainMenu()->getChildren()[1]);
+        ASSERT_NE(resume, nullptr);
+        LabelBMFont* level = labelWithText(resume, c.text);
+        ASSERT_NE(level, nullptr) << host->dumpTree();
+        const float shownWidth = level->getContentSize().width * level->getScaleX();
+        EXPECT_GE(level->getPositionX() - shownWidth, 287.0f);
+        EXPECT_FLOAT_EQ(level->getPositionX(), resume->getContentSize().width - 20);
+        stop();
+    }
+}
+
 TEST_F(MainMenuTest, BestScoreShowsOnlyAboveZero) {
     for (int best : {0, 1, 48215}) {
         MenuStart how;

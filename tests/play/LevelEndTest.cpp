@@ -5,6 +5,7 @@
 #include "PlayFixture.h"
 #include "bridge/BridgeState.h"
 #include "engine/Action.h"
+#include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
 #include "engine/RecordingAudio.h"
@@ -249,6 +250,30 @@ TEST_F(LevelEndTest, AFailureStoresANewBestScoreAndReportsIt) {
                 EXPECT_EQ(label->getPosition(), engine::Vec2(320, 1136 - 200));
             }
     EXPECT_TRUE(scoreShown);
+}
+
+// The final score keeps its distance below the top panel, which grows with the screen:
+// on a tall screen at a fixed H - 200 it would touch the panel.
+TEST_F(LevelEndTest, TheFinalScoreStaysClearOfTheTopPanelOnEveryHeight) {
+    struct Case {
+        int frameWidth, frameHeight;
+    };
+    for (const Case& c : {Case{640, 1136}, Case{1080, 2340}, Case{1242, 2688}}) {
+        SCOPED_TRACE(std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight));
+        startWithBoard(kLeftoverCases[0].board, 1, 0, c.frameWidth, c.frameHeight);
+        finishDropIn();
+        removeThePair();
+        ASSERT_TRUE(waitForResult());
+        const float h = engine::Director::getInstance()->getWinSize().height;
+        const float panelBottom = h - static_cast<int>((h - 1136) / 4 + 120);
+        engine::LabelBMFont* score = nullptr;
+        for (engine::Node* child : topMenu()->getChildren())
+            for (engine::LabelBMFont* label : childrenOfType<engine::LabelBMFont>(child))
+                if (label->getString() == "Your Score : 1940") score = label;
+        ASSERT_NE(score, nullptr);
+        EXPECT_FLOAT_EQ(panelBottom - score->getPositionY(), 80);
+        TearDown();  // a fresh record and host for the next size
+    }
 }
 
 TEST_F(LevelEndTest, AFailureBelowTheBestChangesNothingStored) {

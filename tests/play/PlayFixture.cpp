@@ -55,8 +55,9 @@ rules::Grid PlayFixture::gridFrom(const std::vector<std::string>& rowsTopFirst) 
     return grid;
 }
 
-void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, int level, int savedScore) {
-    startGame();
+void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, int level, int savedScore,
+                                 int frameWidth, int frameHeight) {
+    startGame(1767268800.0, frameWidth, frameHeight);
     const rules::Grid grid = gridFrom(rowsTopFirst);
     int cells[100];
     for (int i = 0; i < 100; ++i) cells[i] = grid[i / 10][i % 10];

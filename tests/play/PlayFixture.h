@@ -25,7 +25,8 @@ protected:
     void startGame(double clockStart = 1767268800.0, int frameWidth = 640, int frameHeight = 1136);
     // Starts the game, then continues a saved board. Rows are given top row (9) first,
     // one character a cell: '.' empty, '1'..'5' colours.
-    void startWithBoard(const std::vector<std::string>& rowsTopFirst, int level = 0, int savedScore = 0);
+    void startWithBoard(const std::vector<std::string>& rowsTopFirst, int level = 0, int savedScore = 0,
+                        int frameWidth = 640, int frameHeight = 1136);
     // Steps frames until the drop-in is over and touch is on.
     void finishDropIn();
 
