@@ -66,13 +66,13 @@ std::string describeLayout(int frameWidth, int frameHeight) {
                   "bottom-left cell is %.0f,%.0f and of the top-right cell %.0f,%.0f. The tiles have\n"
                   "landed 2.5 s after the play screen comes in; taps before that do nothing.\n"
                   "The game opens on a 2.5 s splash, then the main menu, whose buttons are ready\n"
-                  "about 5.5 s after the start: Play at %.0f,468; on a first start the daily gift\n"
+                  "about 5.5 s after the start: Play at %.0f,%.0f; on a first start the daily gift\n"
                   "shows a second later (collect it at %.0f,280). Play leads through the level\n"
                   "intro (about 4.7 s) to the play screen.\n",
                   frameWidth, frameHeight, design.width, design.height, rules::kColumns, rules::kRows,
                   rules::kCellSize, origin.x, origin.x + rules::kColumns * rules::kCellSize, origin.y,
                   origin.y + rules::kRows * rules::kCellSize, first.x, first.y, last.x, last.y,
-                  design.width / 2, design.width - 80);
+                  design.width / 2, design.height / 2 - 100, design.width - 80);
     return text;
 }
 
