@@ -16,6 +16,7 @@
 #include "progress/DailyBonusLayer.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
+#include "util/SoundSwitch.h"
 #include "util/LocalizedString.h"
 #include "util/MoreGames.h"
 #include "util/SafeFormat.h"
@@ -357,20 +358,5 @@ void MainLayer::menuCallbackSetsnd(Ref*) {
     Menu* menu = dynamic_cast<Menu*>(getChildByTag(kTagMainMenu));
     Node* on = menu ? menu->getChildByTag(kTagSoundOn) : nullptr;
     Node* off = menu ? menu->getChildByTag(kTagSoundOff) : nullptr;
-    if (!on || !off) return;
-    if (GetMusVol() < 0.4f) {
-        SetMusVol(0.5f);
-        SetSfxVol(1.0f);
-        off->setVisible(false);
-        on->setVisible(true);
-    } else {
-        SetMusVol(0.0f);
-        SetSfxVol(0.0f);
-        on->setVisible(false);
-        off->setVisible(true);
-    }
-    if (GameData* data = GameData::share()) {
-        data->sfx_switch = on->isVisible();
-        data->Save();
-    }
+    ToggleSoundSwitch(on, off);
 }

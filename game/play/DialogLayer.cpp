@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
+#include "util/SoundSwitch.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
 
@@ -92,22 +93,7 @@ void DialogLayer::menuCallbackExitGame(engine::Ref*) {
 void DialogLayer::menuCallbackSetsnd(engine::Ref*) {
     engine::Node* on = menu_ ? menu_->getChildByTag(kTagSoundOn) : nullptr;
     engine::Node* off = menu_ ? menu_->getChildByTag(kTagSoundOff) : nullptr;
-    if (!on || !off) return;
-    if (GetMusVol() < 0.4f) {
-        SetMusVol(0.5f);
-        SetSfxVol(1.0f);
-        off->setVisible(false);
-        on->setVisible(true);
-    } else {
-        SetMusVol(0.0f);
-        SetSfxVol(0.0f);
-        on->setVisible(false);
-        off->setVisible(true);
-    }
-    if (GameData* data = GameData::share()) {
-        data->sfx_switch = on->isVisible();
-        data->Save();
-    }
+    ToggleSoundSwitch(on, off);
 }
 
 void DialogLayer::LoopActionCallback(engine::Node* sender) {
