@@ -1,10 +1,6 @@
 // The app killed at any moment of a tool use keeps it whole: the piece taken from the
 // stock and the count of the tool's achievement are either both in the file or neither.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -14,7 +10,7 @@
 #include "rules/Tools.h"
 #include "shell/GameStart.h"
 #include "storage/GameData.h"
-#include "storage/KillSwitchVfs.h"
+#include "storage/KilledChild.h"
 #include "storage/sqliteDB.h"
 #include "support/TempDir.h"
 
@@ -61,27 +57,16 @@ protected:
         closeAll();  // no connection may cross a fork
     }
 
-    // A child that uses the tools one after the other, reporting each use that returned;
-    // it dies at file change n.
-    pid_t startUser(long n, int& reports) {
-        int fds[2];
-        if (::pipe(fds) != 0) return -1;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            storage_test::installKillSwitch(n);
-            openAll(path_);
-            for (int k = 1; k <= kStock; ++k) {
-                if (tools::UsePiece(modeOfUse(k), *GameData::share(), *AchievementInfo::Share()) !=
-                    tools::PieceUse::Used)
-                    ::_exit(3);
-                if (::write(fds[1], &k, sizeof k) != sizeof k) ::_exit(4);
-            }
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        reports = fds[0];
-        return pid;
+    // A child that uses the tools one after the other.
+    storage_test::ChildSteps user() {
+        return {[this] {
+                    openAll(path_);
+                    return kStock;
+                },
+                [](int k) {
+                    return tools::UsePiece(modeOfUse(k), *GameData::share(), *AchievementInfo::Share()) ==
+                           tools::PieceUse::Used;
+                }};
     }
 
     TempDir dir_;
@@ -89,18 +74,7 @@ protected:
 };
 
 TEST_F(ToolKillTest, KilledBeforeEachFileChangeKeepsWholeToolUses) {
-    for (long n = 1; n <= 40; ++n) {
-        resetProgress();
-        int reports = -1;
-        const pid_t pid = startUser(n, reports);
-        ASSERT_GT(pid, 0);
-        int k = 0, last = 0;
-        while (::read(reports, &k, sizeof k) == sizeof k) last = k;
-        ::close(reports);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "n " << n;
-
+    storage_test::killBeforeEachFileChange(40, user(), [this] { resetProgress(); }, [this](long n, int last) {
         openAll(path_);
         const int hammers = kStock - GameData::share()->item_01;
         const int reshuffles = kStock - GameData::share()->item_02;
@@ -117,7 +91,7 @@ TEST_F(ToolKillTest, KilledBeforeEachFileChangeKeepsWholeToolUses) {
         // Uses alternate, so the two stocks are never more than one apart.
         EXPECT_EQ(hammers - reshuffles, uses % 2) << where;
         closeAll();
-    }
+    });
 }
 
 }  // namespace
