@@ -55,8 +55,7 @@ rules::Grid PlayFixture::gridFrom(const std::vector<std::string>& rowsTopFirst) 
     return grid;
 }
 
-void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, int level, int savedScore) {
-    startGame();
+void PlayFixture::storeBoard(const std::vector<std::string>& rowsTopFirst) {
     const rules::Grid grid = gridFrom(rowsTopFirst);
     int cells[100];
     for (int i = 0; i < 100; ++i) cells[i] = grid[i / 10][i % 10];
@@ -67,6 +66,13 @@ void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, i
     data->SetMapData(cells);
     data->SaveIcon(icons);
     data->have_map = true;
+}
+
+void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, int level, int savedScore) {
+    startGame();
+    storeBoard(rowsTopFirst);
+    if (HasFatalFailure()) return;
+    GameData* data = GameData::share();
     data->curr_map = level;
     data->last_score = savedScore;
     data->Save();
