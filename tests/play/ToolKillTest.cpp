@@ -1,53 +1,27 @@
 // The app killed at any moment of a tool use keeps it whole: the piece taken from the
 // stock and the count of the tool's achievement are either both in the file or neither.
 #include <gtest/gtest.h>
-#include <cstdio>
+
 #include <string>
 
-#include "engine/FileUtils.h"
 #include "play/ToolStock.h"
 #include "progress/AchievementInfo.h"
+#include "progress/ProgressFileFixture.h"
 #include "rules/Tools.h"
-#include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/KilledChild.h"
-#include "storage/sqliteDB.h"
-#include "support/TempDir.h"
 
 namespace {
 
 constexpr int kStock = 200;
 
-void openAll(const std::string& path) {
-    sqliteDB::Create(path.c_str());
-    GameData::Create();
-    GameData::share()->Load();
-    AchievementInfo::Create();
-}
-
-void closeAll() {
-    AchievementInfo::Destroy();
-    GameData::Destroy();
-    sqliteDB::Destroy();
-}
-
 // Use k (from 1): odd uses are hammers, even ones reshuffles.
 int modeOfUse(int k) { return k % 2 == 1 ? rules::kHammerMode : rules::kReshuffleMode; }
 
-class ToolKillTest : public ::testing::Test {
+class ToolKillTest : public ProgressFileFixture {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir_.path().empty());
-        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
-        engine::FileUtils::getInstance()->setResourceRoot(HUEDROP_ASSETS_DIR);
-        GameStartSetUpFiles();  // the achievement catalogue ships inside the packed archive
-        closeAll();
-        path_ = dir_.file("UserData.db");
-    }
-    void TearDown() override { closeAll(); }
-
     void resetProgress() {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path_ + suffix).c_str());
+        removeStore();
         openAll(path_);
         GameData::share()->item_01 = kStock;
         GameData::share()->item_02 = kStock;
@@ -68,9 +42,6 @@ protected:
                            tools::PieceUse::Used;
                 }};
     }
-
-    TempDir dir_;
-    std::string path_;
 };
 
 TEST_F(ToolKillTest, KilledBeforeEachFileChangeKeepsWholeToolUses) {

@@ -2,15 +2,13 @@
 // the coins and the stages of one moment: every stage claimed has been paid exactly
 // once, and no claim reported as done is lost.
 #include <gtest/gtest.h>
+
 #include <string>
 
-#include "engine/FileUtils.h"
 #include "progress/AchievementInfo.h"
-#include "shell/GameStart.h"
+#include "progress/ProgressFileFixture.h"
 #include "storage/GameData.h"
 #include "storage/KilledChild.h"
-#include "storage/sqliteDB.h"
-#include "support/TempDir.h"
 
 namespace {
 
@@ -23,34 +21,11 @@ int paidUpTo(int stage) {
     return sum;
 }
 
-void openAll(const std::string& path) {
-    sqliteDB::Create(path.c_str());
-    GameData::Create();
-    GameData::share()->Load();
-    AchievementInfo::Create();
-}
-
-void closeAll() {
-    AchievementInfo::Destroy();
-    GameData::Destroy();
-    sqliteDB::Destroy();
-}
-
-class KilledClaim : public ::testing::Test {
+class KilledClaim : public ProgressFileFixture {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir_.path().empty());
-        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
-        engine::FileUtils::getInstance()->setResourceRoot(HUEDROP_ASSETS_DIR);
-        GameStartSetUpFiles();  // the catalogue ships inside the packed archive
-        closeAll();
-        path_ = dir_.file("UserData.db");
-    }
-    void TearDown() override { closeAll(); }
-
     // A fresh file: every achievement far past its last target, every reward pending.
     void resetProgress() {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path_ + suffix).c_str());
+        removeStore();
         openAll(path_);
         GameData::share()->coins = kStartCoins;
         GameData::share()->Save();
@@ -91,8 +66,6 @@ protected:
         closeAll();
     }
 
-    TempDir dir_;
-    std::string path_;
     int catalogueSize_ = 0;  // set in the child, once it has the catalogue
 };
 
