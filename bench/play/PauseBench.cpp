@@ -7,64 +7,23 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <vector>
 
-#include "HeadlessHost.h"
 #include "engine/Ref.h"
-#include "engine/Scene.h"
 #include "play/DialogLayer.h"
 #include "play/GameLayer.h"
-#include "shell/SceneManager.h"
-#include "shell/AppDelegate.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
+#include "support/PlayBoard.h"
 
 namespace {
 
-struct World {
-    std::unique_ptr<hosts::HeadlessHost> host;
-    GameLayer* game = nullptr;
-    std::string dir;
-};
-
-GameLayer* findGame(engine::Node* node) {
-    if (!node) return nullptr;
-    if (auto* game = dynamic_cast<GameLayer*>(node)) return game;
-    for (engine::Node* child : node->getChildren())
-        if (GameLayer* game = findGame(child)) return game;
-    return nullptr;
-}
+using World = bench::PlayBoard;
 
 World& world() {
     static World* w = [] {
         auto* world = new World();
-        world->dir = (std::filesystem::current_path() / "pause_bench_data").string();
-        std::error_code ignored;
-        std::filesystem::remove_all(world->dir, ignored);
-        std::filesystem::create_directories(world->dir);
-        hosts::HeadlessOptions options;
-        options.writableDir = world->dir;
-        world->host = std::make_unique<hosts::HeadlessHost>(options);
-        // The game's own launch and loading, straight onto level 0 (no splash, no menu).
-        if (!world->host->start(CreateGameApplicationAt([](SceneManager* manager) {
-                manager->createGameScene(0, true);
-                return manager->gameScene();
-            }))) {
-            std::fprintf(stderr, "no headless host: %s\n", world->host->error().c_str());
-            std::exit(1);
-        }
-        world->host->frames(2);
-        world->game = findGame(world->host->runningScene());
-        for (int i = 0; i < 400 && world->game && !world->game->isTouchEnabled(); ++i) world->host->frames(1);
-        if (!world->game) std::exit(1);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all((std::filesystem::current_path() / "pause_bench_data"), ignored);
-        });
+        bench::launchOntoBoard(*world, "pause_bench_data");
         return world;
     }();
     return *w;

@@ -11,15 +11,13 @@
 #include "HeadlessHost.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
-#include "shell/GameStart.h"
 #include "progress/AchiLayer.h"
 #include "progress/AchievementInfo.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/AllocationCounter.h"
+#include "support/ShippedResources.h"
 #include "util/LocalizedString.h"
 
 using namespace engine;
@@ -29,11 +27,7 @@ namespace {
 class ListApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
-        Director::getInstance()->setDesignResolutionSize(640, 1136);
-        GameStartSetUpFiles();  // the texts, tables and atlas ship inside the packed archive
-        FileUtils::getInstance()->addSearchPath("pic/EN");
-        LocalizedString::Create(0, "pic/StringEN.txt");
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");
+        bench::loadShippedResources();
         GameData::Create();
         GameData::share()->Load();
         AchievementInfo* info = AchievementInfo::Create();

@@ -14,13 +14,12 @@
 #include "engine/FileUtils.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "engine/SpriteFrameCache.h"
 #include "progress/ShopLayer.h"
 #include "progress/ShopModel.h"
-#include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/AllocationCounter.h"
+#include "support/ShippedResources.h"
 #include "util/LocalizedString.h"
 
 using namespace engine;
@@ -30,11 +29,7 @@ namespace {
 class ShopBenchApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
-        Director::getInstance()->setDesignResolutionSize(640, 1136);
-        GameStartSetUpFiles();  // the texts, tables and atlas ship inside the packed archive
-        FileUtils::getInstance()->addSearchPath("pic/EN");
-        LocalizedString::Create(0, "pic/StringEN.txt");
-        SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pic.plist");
+        bench::loadShippedResources();
         sqliteDB::Create((FileUtils::getInstance()->getWritablePath() + "UserData.db").c_str());
         GameData::Create();
         Scene* scene = Scene::create();

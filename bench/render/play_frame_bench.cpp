@@ -8,61 +8,24 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <memory>
 
-#include "HeadlessHost.h"
 #include "engine/Director.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "play/GameLayer.h"
-#include "shell/SceneManager.h"
-#include "shell/AppDelegate.h"
 #include "support/AllocationCounter.h"
+#include "support/PlayBoard.h"
 
 namespace {
 
-struct World {
-    std::unique_ptr<hosts::HeadlessHost> host;
-    GameLayer* game = nullptr;
-};
-
-GameLayer* findGame(engine::Node* node) {
-    if (!node) return nullptr;
-    if (auto* game = dynamic_cast<GameLayer*>(node)) return game;
-    for (engine::Node* child : node->getChildren())
-        if (GameLayer* game = findGame(child)) return game;
-    return nullptr;
-}
+using World = bench::PlayBoard;
 
 World& world() {
     static World* w = [] {
         auto* world = new World();
         // The record lives in the working directory for the run and goes with it.
-        static const std::string dir = (std::filesystem::current_path() / "play_frame_bench_data").string();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-        std::filesystem::create_directories(dir);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        });
-        hosts::HeadlessOptions options;
-        options.writableDir = dir;
-        world->host = std::make_unique<hosts::HeadlessHost>(options);
-        // The game's own launch and loading, straight onto level 0 (no splash, no menu).
-        if (!world->host->start(CreateGameApplicationAt([](SceneManager* manager) {
-                manager->createGameScene(0, true);
-                return manager->gameScene();
-            }))) {
-            std::fprintf(stderr, "no headless host: %s\n", world->host->error().c_str());
-            std::exit(1);
-        }
-        world->host->frames(2);
-        world->game = findGame(world->host->runningScene());
-        for (int i = 0; i < 400 && world->game && !world->game->isTouchEnabled(); ++i) world->host->frames(1);
-        if (!world->game || !world->game->isTouchEnabled()) {
+        bench::launchOntoBoard(*world, "play_frame_bench_data");
+        if (!world->game->isTouchEnabled()) {
             std::fprintf(stderr, "the play screen did not come up\n");
             std::exit(1);
         }

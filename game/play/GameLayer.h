@@ -125,8 +125,9 @@ public:
 
     // ---- timers and call-backs ----
     void changeScore(float dt);
-    // Points won (a removal, a tool); the count-up moves them into the score.
-    void addPendingScore(int points) { pendingScore_ += points; }
+    // Points won (a removal, a tool, the bonus); the count-up, which holds itself while
+    // there is nothing to count, moves them into the score.
+    void addPendingScore(int points);
     void playDongHuaCanNotTouch(float dt);
     void CheckAchievementUpdate(float dt);
     void CheckAchievement(int id);

@@ -71,8 +71,7 @@ void GameLayer::clearingTick() {
     }
     if (tick.foundNoTile) {
         leftoverDone_ = true;
-        pendingScore_ += tick.bonusAdded;
-        resumeSchedule(&GameLayer::changeScore);
+        addPendingScore(tick.bonusAdded);
     }
 }
 

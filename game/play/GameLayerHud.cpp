@@ -131,6 +131,11 @@ void GameLayer::refreshScoreDisplay() {
     target->setUserData(target);  // any non-null value marks it shown
 }
 
+void GameLayer::addPendingScore(int points) {
+    pendingScore_ += points;
+    resumeSchedule(&GameLayer::changeScore);
+}
+
 void GameLayer::changeScore(float) {
     // Idle, the count-up waits without keeping a frame due: a still board asks for none.
     if (pendingScore_ < 1) {

@@ -190,8 +190,7 @@ void GameLayer::removeCascadeStar() {
         for (rules::TileState* tile : removal_.deselected) resetIcon(asStar(tile));
         PlayEffect("sound/select.mp3");
     } else {
-        pendingScore_ += removal_.points;
-        resumeSchedule(&GameLayer::changeScore);
+        addPendingScore(removal_.points);
         showPointsLabel();
         for (rules::TileState* tile : removal_.removed) animateRemoval(asStar(tile));
         removal_.removed.clear();  // those tiles free themselves when their fade ends

@@ -12,6 +12,7 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
 #include "shell/GameStart.h"
+#include "support/CalmBackdrop.h"
 #include "support/NodeChildren.h"
 #include "util/LocalizedString.h"
 #include "util/SoundHelpers.h"
@@ -56,22 +57,11 @@ bool StageLayer::init() {
     const Size win = Director::getInstance()->getWinSize();
 
     // A calm screen to judge the alerts against: background, a title, a few tiles.
-    if (Sprite* bg = CreateSpriteA("game_bg.png")) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        const Size s = bg->getContentSize();
-        if (s.width > 0 && s.height > 0) bg->setScale(std::max(win.width / s.width, win.height / s.height));
-        addChild(bg, -1);
-    }
+    backdrop::addBackground(this);
     LabelBMFont* title = LabelBMFont::create("Level 3", LocalizedString::Share()->GetFont(false));
     title->setPosition(win.width / 2, win.height - 80);
     addChild(title);
-    static const char* const kTiles[] = {"c1.png", "c2.png", "c3.png", "c4.png", "c5.png"};
-    for (int row = 0; row < 6; ++row)
-        for (int col = 0; col < 10; ++col)
-            if (Sprite* tile = CreateSpriteA(kTiles[(row * 3 + col * 7 + row * col) % 5])) {
-                tile->setPosition(32 + col * 64.0f, 232 + row * 64.0f);
-                addChild(tile);
-            }
+    backdrop::addTileRows(this);
 
     Menu* menu = Menu::create();
     MenuItemSprite* top = MenuItemSprite::create(CreateSpriteA("pause.png"), nullptr, this, &StageLayer::menuCallbackButton);

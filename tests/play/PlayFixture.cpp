@@ -55,9 +55,7 @@ rules::Grid PlayFixture::gridFrom(const std::vector<std::string>& rowsTopFirst) 
     return grid;
 }
 
-void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, int level, int savedScore,
-                                 int frameWidth, int frameHeight) {
-    startGame(1767268800.0, frameWidth, frameHeight);
+void PlayFixture::storeBoard(const std::vector<std::string>& rowsTopFirst) {
     const rules::Grid grid = gridFrom(rowsTopFirst);
     int cells[100];
     for (int i = 0; i < 100; ++i) cells[i] = grid[i / 10][i % 10];
@@ -68,6 +66,14 @@ void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, i
     data->SetMapData(cells);
     data->SaveIcon(icons);
     data->have_map = true;
+}
+
+void PlayFixture::startWithBoard(const std::vector<std::string>& rowsTopFirst, int level, int savedScore,
+                                 int frameWidth, int frameHeight) {
+    startGame(1767268800.0, frameWidth, frameHeight);
+    storeBoard(rowsTopFirst);
+    if (HasFatalFailure()) return;
+    GameData* data = GameData::share();
     data->curr_map = level;
     data->last_score = savedScore;
     data->Save();

@@ -27,6 +27,9 @@ protected:
     // one character a cell: '.' empty, '1'..'5' colours.
     void startWithBoard(const std::vector<std::string>& rowsTopFirst, int level = 0, int savedScore = 0,
                         int frameWidth = 640, int frameHeight = 1136);
+    // Puts the board (rows as above) and icons 0..11 into the progress record, as a
+    // board to continue; the caller sets the rest and saves.
+    void storeBoard(const std::vector<std::string>& rowsTopFirst);
     // Steps frames until the drop-in is over and touch is on.
     void finishDropIn();
 

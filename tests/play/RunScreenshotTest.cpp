@@ -4,12 +4,11 @@
 // failure panel (its picture faded in) and the level intro. Files: run_<screen>_<lang>_<h>.png
 // next to the test binary. The test run takes English on the small screen and Chinese on
 // the tall one; HUEDROP_ALL_SCREENSHOTS=1 takes every language on both.
-#include <cstdlib>
-
 #include "PlayFixture.h"
 #include "play/GameLayer.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
+#include "support/ScreenSizes.h"
 
 namespace {
 
@@ -24,11 +23,7 @@ const std::vector<std::string> kPairOnly = {
     "..........", "..........", "..........", "..........", "..........", "..........", "..........",
     "..........", "..........", "33........"};
 
-struct Screen {
-    const char* language;
-    const char* tag;
-    int width, height;
-};
+using shots::Screen;
 
 }  // namespace
 
@@ -36,19 +31,12 @@ class RunScreenshotTest : public PlayFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override { language = GetParam().language; }
     std::string name(const char* screen) const {
-        return std::string("run_") + screen + "_" + GetParam().tag + "_" + std::to_string(GetParam().height) + ".png";
+        return shots::fileName("run", screen, GetParam());
     }
     void start(const std::vector<std::string>& board, int level, int score) {
         startGame(1767268800.0, GetParam().width, GetParam().height);
-        const rules::Grid grid = gridFrom(board);
-        int cells[100];
-        for (int i = 0; i < 100; ++i) cells[i] = grid[i / 10][i % 10];
-        int icons[12];
-        for (int i = 0; i < 12; ++i) icons[i] = i;
+        storeBoard(board);
         GameData* data = GameData::share();
-        data->SetMapData(cells);
-        data->SaveIcon(icons);
-        data->have_map = true;
         data->last_score = score;
         data->high_score = 12345;
         data->Save();
@@ -94,17 +82,4 @@ TEST_P(RunScreenshotTest, HudPauseClearingPanelsAndIntro) {
     EXPECT_TRUE(host->screenshot(name("intro")));
 }
 
-std::vector<Screen> screens() {
-    std::vector<Screen> all = {Screen{"en_US", "EN", 640, 1136}, Screen{"zh_TW", "TC", 1080, 2340}};
-    const char* every = std::getenv("HUEDROP_ALL_SCREENSHOTS");
-    if (every && std::string(every) == "1") {
-        all.push_back(Screen{"zh_TW", "TC", 640, 1136});
-        all.push_back(Screen{"en_US", "EN", 1080, 2340});
-    }
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, RunScreenshotTest, ::testing::ValuesIn(screens()),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                             return std::string(info.param.tag) + "_" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, RunScreenshotTest, ::testing::ValuesIn(shots::screensToShoot()), shots::testName);

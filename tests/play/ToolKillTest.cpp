@@ -1,57 +1,27 @@
 // The app killed at any moment of a tool use keeps it whole: the piece taken from the
 // stock and the count of the tool's achievement are either both in the file or neither.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
-#include "engine/FileUtils.h"
 #include "play/ToolStock.h"
 #include "progress/AchievementInfo.h"
+#include "progress/ProgressFileFixture.h"
 #include "rules/Tools.h"
-#include "shell/GameStart.h"
 #include "storage/GameData.h"
-#include "storage/KillSwitchVfs.h"
-#include "storage/sqliteDB.h"
-#include "support/TempDir.h"
+#include "storage/KilledChild.h"
 
 namespace {
 
 constexpr int kStock = 200;
 
-void openAll(const std::string& path) {
-    sqliteDB::Create(path.c_str());
-    GameData::Create();
-    GameData::share()->Load();
-    AchievementInfo::Create();
-}
-
-void closeAll() {
-    AchievementInfo::Destroy();
-    GameData::Destroy();
-    sqliteDB::Destroy();
-}
-
 // Use k (from 1): odd uses are hammers, even ones reshuffles.
 int modeOfUse(int k) { return k % 2 == 1 ? rules::kHammerMode : rules::kReshuffleMode; }
 
-class ToolKillTest : public ::testing::Test {
+class ToolKillTest : public ProgressFileFixture {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir_.path().empty());
-        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
-        engine::FileUtils::getInstance()->setResourceRoot(HUEDROP_ASSETS_DIR);
-        GameStartSetUpFiles();  // the achievement catalogue ships inside the packed archive
-        closeAll();
-        path_ = dir_.file("UserData.db");
-    }
-    void TearDown() override { closeAll(); }
-
     void resetProgress() {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((path_ + suffix).c_str());
+        removeStore();
         openAll(path_);
         GameData::share()->item_01 = kStock;
         GameData::share()->item_02 = kStock;
@@ -61,46 +31,21 @@ protected:
         closeAll();  // no connection may cross a fork
     }
 
-    // A child that uses the tools one after the other, reporting each use that returned;
-    // it dies at file change n.
-    pid_t startUser(long n, int& reports) {
-        int fds[2];
-        if (::pipe(fds) != 0) return -1;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            storage_test::installKillSwitch(n);
-            openAll(path_);
-            for (int k = 1; k <= kStock; ++k) {
-                if (tools::UsePiece(modeOfUse(k), *GameData::share(), *AchievementInfo::Share()) !=
-                    tools::PieceUse::Used)
-                    ::_exit(3);
-                if (::write(fds[1], &k, sizeof k) != sizeof k) ::_exit(4);
-            }
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        reports = fds[0];
-        return pid;
+    // A child that uses the tools one after the other.
+    storage_test::ChildSteps user() {
+        return {[this] {
+                    openAll(path_);
+                    return kStock;
+                },
+                [](int k) {
+                    return tools::UsePiece(modeOfUse(k), *GameData::share(), *AchievementInfo::Share()) ==
+                           tools::PieceUse::Used;
+                }};
     }
-
-    TempDir dir_;
-    std::string path_;
 };
 
 TEST_F(ToolKillTest, KilledBeforeEachFileChangeKeepsWholeToolUses) {
-    for (long n = 1; n <= 40; ++n) {
-        resetProgress();
-        int reports = -1;
-        const pid_t pid = startUser(n, reports);
-        ASSERT_GT(pid, 0);
-        int k = 0, last = 0;
-        while (::read(reports, &k, sizeof k) == sizeof k) last = k;
-        ::close(reports);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "n " << n;
-
+    storage_test::killBeforeEachFileChange(40, user(), [this] { resetProgress(); }, [this](long n, int last) {
         openAll(path_);
         const int hammers = kStock - GameData::share()->item_01;
         const int reshuffles = kStock - GameData::share()->item_02;
@@ -117,7 +62,7 @@ TEST_F(ToolKillTest, KilledBeforeEachFileChangeKeepsWholeToolUses) {
         // Uses alternate, so the two stocks are never more than one apart.
         EXPECT_EQ(hammers - reshuffles, uses % 2) << where;
         closeAll();
-    }
+    });
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 // tools_<screen>_<lang>_<h>.png next to the test binary. The test run takes English on the
 // small screen and Chinese on the tall one; HUEDROP_ALL_SCREENSHOTS=1 takes every language
 // on both.
-#include <cstdlib>
-
 #include "PlayFixture.h"
 #include "play/GameLayer.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
+#include "support/ScreenSizes.h"
 
 namespace {
 
@@ -17,11 +16,7 @@ const std::vector<std::string> kShowBoard = {
     "1122334455", "1122334455", "5511223344", "5511223344", "4455112233",
     "4455112233", "3344551122", "3344551122", "2233445511", "2233445511"};
 
-struct Screen {
-    const char* language;
-    const char* tag;
-    int width, height;
-};
+using shots::Screen;
 
 }  // namespace
 
@@ -29,21 +24,14 @@ class ToolsScreenshotTest : public PlayFixture, public ::testing::WithParamInter
 protected:
     void SetUp() override { language = GetParam().language; }
     std::string name(const char* screen) const {
-        return std::string("tools_") + screen + "_" + GetParam().tag + "_" + std::to_string(GetParam().height) + ".png";
+        return shots::fileName("tools", screen, GetParam());
     }
 };
 
 TEST_P(ToolsScreenshotTest, BarPanelsAndShop) {
     startGame(1767268800.0, GetParam().width, GetParam().height);
-    const rules::Grid grid = gridFrom(kShowBoard);
-    int cells[100];
-    for (int i = 0; i < 100; ++i) cells[i] = grid[i / 10][i % 10];
-    int icons[12];
-    for (int i = 0; i < 12; ++i) icons[i] = i;
+    storeBoard(kShowBoard);
     GameData* data = GameData::share();
-    data->SetMapData(cells);
-    data->SaveIcon(icons);
-    data->have_map = true;
     data->last_score = 4560;
     data->high_score = 12345;
     // Wide numbers, so the pictures show the counts at their widest.
@@ -77,17 +65,4 @@ TEST_P(ToolsScreenshotTest, BarPanelsAndShop) {
     EXPECT_TRUE(host->screenshot(name("shop")));
 }
 
-std::vector<Screen> toolScreens() {
-    std::vector<Screen> all = {Screen{"en_US", "EN", 640, 1136}, Screen{"zh_TW", "TC", 1080, 2340}};
-    const char* every = std::getenv("HUEDROP_ALL_SCREENSHOTS");
-    if (every && std::string(every) == "1") {
-        all.push_back(Screen{"zh_TW", "TC", 640, 1136});
-        all.push_back(Screen{"en_US", "EN", 1080, 2340});
-    }
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, ToolsScreenshotTest, ::testing::ValuesIn(toolScreens()),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                             return std::string(info.param.tag) + "_" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, ToolsScreenshotTest, ::testing::ValuesIn(shots::screensToShoot()), shots::testName);

@@ -1,12 +1,8 @@
 // The last gift's date in the store: its three keys in their raw form, read with
 // default 0, and written as one batch, so a kill at any point leaves one whole date.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "progress/LastGiftDate.h"
-#include "storage/KillSwitchVfs.h"
+#include "storage/KilledChild.h"
 #include "storage/StoreFixture.h"
 
 using daily::CalendarDate;
@@ -45,20 +41,12 @@ TEST_F(LastGiftDateTest, KilledWhileStoringLeavesOneWholeDate) {
     sqliteDB::Create(path.c_str());
     ASSERT_TRUE(daily::SaveLastGiftDate(sqliteDB::Share(), dateNumber(0)));
     closeStore();  // no connection may cross a fork
-    for (long n = 1; n <= 40; ++n) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            storage_test::installKillSwitch(n);
-            sqliteDB::Create(path.c_str());
-            for (int k = 1; k <= 50; ++k)
-                if (!daily::SaveLastGiftDate(sqliteDB::Share(), dateNumber(k))) ::_exit(3);
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "n " << n;
-
+    const storage_test::ChildSteps storer{[&path] {
+                                              sqliteDB::Create(path.c_str());
+                                              return 50;
+                                          },
+                                          [](int k) { return daily::SaveLastGiftDate(sqliteDB::Share(), dateNumber(k)); }};
+    storage_test::killBeforeEachFileChange(40, storer, [] {}, [&path, this](long n, int) {
         sqliteDB::Create(path.c_str());
         const CalendarDate left = daily::LoadLastGiftDate(sqliteDB::Share());
         const int k = left.year - 100;
@@ -67,5 +55,5 @@ TEST_F(LastGiftDateTest, KilledWhileStoringLeavesOneWholeDate) {
         EXPECT_EQ(left.month, whole.month) << "a date of two saves, killed before change " << n;
         EXPECT_EQ(left.day, whole.day) << "a date of two saves, killed before change " << n;
         closeStore();
-    }
+    });
 }

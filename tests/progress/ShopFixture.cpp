@@ -20,6 +20,7 @@
 #include "shell/GameStart.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
+#include "support/CalmBackdrop.h"
 #include "support/NodeChildren.h"
 #include "util/LocalizedString.h"
 #include "util/SoundHelpers.h"
@@ -68,20 +69,8 @@ BackdropLayer* BackdropLayer::create() { return createAutoreleased<BackdropLayer
 
 bool BackdropLayer::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::getInstance()->getWinSize();
-    if (Sprite* bg = CreateSpriteA("game_bg.png")) {
-        bg->setPosition(win.width / 2, win.height / 2);
-        const Size s = bg->getContentSize();
-        if (s.width > 0 && s.height > 0) bg->setScale(std::max(win.width / s.width, win.height / s.height));
-        addChild(bg, -1);
-    }
-    static const char* const kTiles[] = {"c1.png", "c2.png", "c3.png", "c4.png", "c5.png"};
-    for (int row = 0; row < 6; ++row)
-        for (int col = 0; col < 10; ++col)
-            if (Sprite* tile = CreateSpriteA(kTiles[(row * 3 + col * 7 + row * col) % 5])) {
-                tile->setPosition(32 + col * 64.0f, 232 + row * 64.0f);
-                addChild(tile);
-            }
+    backdrop::addBackground(this);
+    backdrop::addTileRows(this);
     return true;
 }
 

@@ -1,15 +1,11 @@
 // The app killed at any moment of a shop action keeps it whole: a tool buy (coins paid
 // and tools added) or a store purchase's credit is either fully in the file or not at all.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "progress/ShopModel.h"
-#include "storage/KillSwitchVfs.h"
+#include "storage/KilledChild.h"
 #include "storage/StoreFixture.h"
 
 namespace {
@@ -63,27 +59,15 @@ protected:
         closeStore();  // no connection may cross a fork
     }
 
-    // A child runs the steps, reporting each one done; it dies at file change n.
-    pid_t startShopper(long n, int& reports) {
-        int fds[2];
-        if (::pipe(fds) != 0) return -1;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            storage_test::installKillSwitch(n);
-            sqliteDB::Create(path_.c_str());
-            GameData::Create();
-            GameData* data = GameData::share();
-            data->Load();
-            for (int k = 1; k <= kSteps; ++k) {
-                if (!RunStep(k, *data)) ::_exit(3);
-                if (::write(fds[1], &k, sizeof k) != sizeof k) ::_exit(4);
-            }
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        reports = fds[0];
-        return pid;
+    // A child that runs the steps.
+    storage_test::ChildSteps shopper() {
+        return {[this] {
+                    sqliteDB::Create(path_.c_str());
+                    GameData::Create();
+                    GameData::share()->Load();
+                    return kSteps;
+                },
+                [](int k) { return RunStep(k, *GameData::share()); }};
     }
 
     std::string path_;
@@ -91,17 +75,13 @@ protected:
 
 TEST_F(ShopKillTest, KilledBeforeEachFileChangeKeepsWholeShopActions) {
     const std::vector<Balance> expected = Expected();
-    for (long n = 1; n <= 40; ++n) {
-        int reports = -1;
-        const pid_t pid = startShopper(n, reports);
-        ASSERT_GT(pid, 0);
-        int k = 0, last = 0;
-        while (::read(reports, &k, sizeof k) == sizeof k) last = k;
-        ::close(reports);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "n " << n;
-
+    bool first = true;
+    // The first child starts from SetUp's record, each next one from a fresh one.
+    const auto reset = [&] {
+        if (!first) SetUp();
+        first = false;
+    };
+    storage_test::killBeforeEachFileChange(40, shopper(), reset, [&](long n, int last) {
         sqliteDB::Create(path_.c_str());
         GameData::Create();
         GameData* data = GameData::share();
@@ -114,9 +94,7 @@ TEST_F(ShopKillTest, KilledBeforeEachFileChangeKeepsWholeShopActions) {
                            << found.coins << ", hammers " << found.hammers;
         GameData::Destroy();
         closeStore();
-        // The next child starts from a fresh record.
-        SetUp();
-    }
+    });
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
 // A save point cut short by the process being killed (phones do that at any time)
 // leaves either the record before it or the record after it, never a mix.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
-#include <random>
 #include <string>
 
-#include "KillSwitchVfs.h"
+#include "KilledChild.h"
 #include "StoreFixture.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
@@ -99,35 +95,16 @@ protected:
         closeStore();
     }
 
-    // Starts a child that saves step after step, reporting each committed step on
-    // a pipe; `killSwitch` > 0 makes it die at that file change.
-    pid_t startSaver(long killSwitch, int& reports) {
-        int fds[2];
-        if (::pipe(fds) != 0) return -1;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            if (killSwitch > 0) storage_test::installKillSwitch(killSwitch);
-            sqliteDB::Create(path_.c_str(), GetParam());
-            GameData::Create();
-            for (int k = 1; k <= 2000; ++k) {
-                if (!writeSavePoint(k)) ::_exit(3);
-                if (::write(fds[1], &k, sizeof k) != sizeof k) ::_exit(4);
-            }
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        reports = fds[0];
-        return pid;
-    }
-
-    // The last step the child reported as committed (0 for none); blocks until
-    // the child's end of the pipe is closed.
-    static int lastReported(int reports) {
-        int k = 0, last = 0;
-        while (::read(reports, &k, sizeof k) == sizeof k) last = k;
-        ::close(reports);
-        return last;
+    // A child that saves step after step.
+    storage_test::ChildSteps saver() const {
+        const std::string path = path_;
+        const sqliteDB::Settings settings = GetParam();
+        return {[path, settings] {
+                    sqliteDB::Create(path.c_str(), settings);
+                    GameData::Create();
+                    return 2000;
+                },
+                writeSavePoint};
     }
 
     // After the child is gone: the file holds exactly the last committed save or
@@ -151,36 +128,18 @@ protected:
 
 // The child is killed from outside after a varying time.
 TEST_P(KilledSave, KilledAtRandomMomentsKeepsAWholeSave) {
-    std::mt19937 rng(1234);
-    for (int round = 0; round < 20; ++round) {
-        int reports = -1;
-        const pid_t pid = startSaver(0, reports);
-        ASSERT_GT(pid, 0);
-        int first = 0;
-        ASSERT_EQ(::read(reports, &first, sizeof first), ssize_t(sizeof first));
-        ::usleep(useconds_t(rng() % 4000));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        const int last = lastReported(reports);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended by itself before the kill";
-        checkAfterKill(last > first ? last : first, "round " + std::to_string(round));
-    }
+    storage_test::killAtRandomMoments(20, 1234, 4000, saver(), [] {}, [this](int round, int last, bool killed) {
+        ASSERT_TRUE(killed) << "the saver ended by itself before the kill";
+        checkAfterKill(last, "round " + std::to_string(round));
+    });
 }
 
 // The child dies just before its n-th file change, for every n across several
 // saves: every write, sync and journal removal of a save is a cut point once.
 TEST_P(KilledSave, KilledBeforeEachFileChangeKeepsAWholeSave) {
-    for (long n = 1; n <= 60; ++n) {
-        int reports = -1;
-        const pid_t pid = startSaver(n, reports);
-        ASSERT_GT(pid, 0);
-        int status = 0;
-        const int last = lastReported(reports);
-        ::waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "n " << n;
+    storage_test::killBeforeEachFileChange(60, saver(), [] {}, [this](long n, int last) {
         checkAfterKill(last, "killed before file change " + std::to_string(n));
-    }
+    });
 }
 
 sqliteDB::Settings settings(const char* journal, const char* sync) {
