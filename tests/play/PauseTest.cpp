@@ -69,6 +69,20 @@ protected:
     engine::Node* dialogItem(int tag) const { return dialog()->menu()->getChildByTag(tag); }
     engine::Node* continueItem() const { return dialog()->menu()->getChildren().at(0); }
     std::string dir() const { return engine::FileUtils::getInstance()->getWritablePath(); }
+    // Level 2 of kBoard at 5000: a save point stored (read back into `first`), Continue,
+    // and a 20-point move, so a later save point would store something else.
+    void storeFirstSavePointThenMove(Stored& first) {
+        startWithBoard(kBoard, 2, 5000);
+        finishDropIn();
+        layer()->menuCallbackPause(layer());
+        ASSERT_TRUE(layer()->lastSavePointStored());
+        first = readStored(dir());
+        host->tap(host->worldPosition(continueItem()));
+        host->wait(0.6);
+        tapCell(0, 0);
+        tapCell(0, 0);
+        host->wait(0.5);
+    }
 };
 
 TEST_F(PauseTest, EveryOpeningIsOneSavePointOfBoardLevelScoresAndIcons) {
@@ -221,17 +235,10 @@ TEST_F(PauseTest, MenuLeavesForTheMainSceneWithoutWritingMore) {
 }
 
 TEST_F(PauseTest, ASavePointTheStoreRefusesLeavesThePreviousOneWhole) {
-    startWithBoard(kBoard, 2, 5000);
-    finishDropIn();
-    // First save point, stored.
-    layer()->menuCallbackPause(layer());
-    ASSERT_TRUE(layer()->lastSavePointStored());
-    const Stored first = readStored(dir());
-    host->tap(host->worldPosition(continueItem()));
-    host->wait(0.6);
-    tapCell(0, 0);
-    tapCell(0, 0);
-    host->wait(0.5);
+    // A first save point, stored; then Continue and a move, so the next one differs.
+    Stored first;
+    storeFirstSavePointThenMove(first);
+    if (HasFatalFailure()) return;
 
     // Another connection holds the write lock: the store cannot begin the batch.
     sqlite3* other = nullptr;
@@ -380,16 +387,10 @@ TEST_F(PauseTest, HalfASecondAfterOpeningTheDialogAsksForAnInterstitial) {
 }
 
 TEST_F(PauseTest, AWriteRefusedInsideTheSavePointStoresNothingOfIt) {
-    startWithBoard(kBoard, 2, 5000);
-    finishDropIn();
-    layer()->menuCallbackPause(layer());
-    ASSERT_TRUE(layer()->lastSavePointStored());
-    const Stored first = readStored(dir());
-    host->tap(host->worldPosition(continueItem()));
-    host->wait(0.6);
-    tapCell(0, 0);
-    tapCell(0, 0);
-    host->wait(0.5);
+    // A first save point, stored; then Continue and a move, so the next one differs.
+    Stored first;
+    storeFirstSavePointThenMove(first);
+    if (HasFatalFailure()) return;
     layer()->board().icons() = {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
 
     // The store refuses the very last write of the save point (the twelfth icon); the
