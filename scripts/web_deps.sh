@@ -6,7 +6,8 @@
 #   web_deps.sh DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="$1"
+mkdir -p "$1"
+out="$(cd "$1" && pwd)"
 lock=hosts/web/deps.lock
 stamp="$out/third_party/.stamp"
 want=$(sha256sum "$lock" | cut -d' ' -f1)
@@ -21,7 +22,9 @@ while read -r pkg version sum; do
   dsc="${pkg}_${version#*:}.dsc"
   if [[ ! -f "$dsc" ]]; then echo "web_deps: could not fetch the sources of $pkg $version" >&2; exit 1; fi
   echo "$sum  $dsc" | sha256sum --quiet -c - || { echo "web_deps: $dsc does not match $lock" >&2; exit 1; }
-  dpkg-source -x "$dsc" "$pkg" >/dev/null
+  # The .dsc is checked against the lock above; without Debian's keyring its signature
+  # cannot be, and dpkg-source says so at length (shown only when unpacking fails).
+  dpkg-source -x "$dsc" "$pkg" >"$pkg.log" 2>&1 || { cat "$pkg.log" >&2; exit 1; }
 done < "$OLDPWD/$lock"
 
 tp="$out/third_party"
