@@ -57,6 +57,9 @@ struct Web {
     double plannedSeconds = 0;
     bool handling = false;
     int frames = 0, drawn = 0;
+    const void* scene = nullptr;  // the running scene, to tell when it changes
+    int scenes = 0;               // scenes shown so far (the splash is the first)
+    double sceneShownMs = 0;      // page time when the latest one was first drawn
 };
 Web web;
 
@@ -75,7 +78,14 @@ EM_BOOL onFrame(double nowMs, void*) {
     web.keyboard->refresh();
     director->mainLoop(float(dt));
     ++web.frames;
-    if (director->drewLastFrame()) ++web.drawn;
+    if (director->drewLastFrame()) {
+        ++web.drawn;
+        if (director->getRunningScene() != web.scene) {
+            web.scene = director->getRunningScene();
+            ++web.scenes;
+            web.sceneShownMs = nowMs;
+        }
+    }
     hosts::web::flushIfChanged();
     schedule();
     return EM_FALSE;
@@ -201,7 +211,8 @@ void onInput() {
 extern "C" {
 
 // "{...}" with the running play screen's level, score and board hash, the frames run
-// and drawn, and the store's writes to IndexedDB started and finished.
+// and drawn, the store's writes to IndexedDB started and finished, the game's clock,
+// and the scenes shown so far with the page time the latest was first drawn at.
 EMSCRIPTEN_KEEPALIVE const char* huedrop_state() {
     static std::string text;
     hosts::GameSummary game;
@@ -209,10 +220,10 @@ EMSCRIPTEN_KEEPALIVE const char* huedrop_state() {
     char buffer[256];
     std::snprintf(buffer, sizeof buffer,
                   "{\"playing\":%s,\"level\":%d,\"score\":%d,\"grid\":\"%s\",\"frames\":%d,\"drawn\":%d,"
-                  "\"framePending\":%s,\"timer\":%s,\"flushesStarted\":%d,\"flushesFinished\":%d}",
+                  "\"framePending\":%s,\"timer\":%s,\"flushesStarted\":%d,\"flushesFinished\":%d,\"clock\":%.3f,\"scenes\":%d,\"sceneShownMs\":%.1f}",
                   playing ? "true" : "false", game.level, game.score, hosts::hashText(game.gridHash).c_str(),
                   web.frames, web.drawn, web.framePending ? "true" : "false", web.timer ? "true" : "false",
-                  hosts::web::flushesStarted(), hosts::web::flushesFinished());
+                  hosts::web::flushesStarted(), hosts::web::flushesFinished(), engine::Clock::current().seconds(), web.scenes, web.sceneShownMs);
     text = buffer;
     return text.c_str();
 }
@@ -243,7 +254,11 @@ int main() {
     }
     if (!hosts::web::installStoreLayer()) std::fprintf(stderr, "huedrop: the store's file layer is missing\n");
     hosts::configureFiles("/assets", hosts::web::kUserDataDir, language);
-    if (!seed.empty()) engine::setFixedRandomSeed(unsigned(std::strtoul(seed.c_str(), nullptr, 10)));
+    if (!seed.empty()) {  // as the headless host's --seed
+        const unsigned value = unsigned(std::strtoul(seed.c_str(), nullptr, 10));
+        std::srand(value);
+        engine::setFixedRandomSeed(value);
+    }
     if (!clock.empty()) {
         web.clock = std::make_unique<engine::VirtualClock>(std::strtod(clock.c_str(), nullptr));
         engine::Clock::setCurrent(web.clock.get());

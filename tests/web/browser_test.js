@@ -1,0 +1,165 @@
+// The web host in Debian's Chromium, headless, through the DevTools protocol
+// (playwright-core: a well-kept driver that speaks it to a browser we name, downloads
+// no browser of its own, and gives input, screenshots and the console in one API).
+//   node browser_test.js WEB_DIR OUT_DIR [REFERENCE.png]
+// Plays the headless host's scripted opening on a 640 x 1136 canvas with a fixed seed
+// and clock: the splash, the main menu, the daily gift collected, Play, the intro, one
+// group selected and cleared (the score read back through the page's test hook), a
+// pause, a reload of the page right after that save point, Continue: the same board and
+// score. The picture after the clear is compared with the headless host's (REFERENCE).
+// Any console error or page error fails the run. Prints the timing figures.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {chromium} = require('playwright-core');
+const {serve} = require('./serve.js');
+const {comparePictures} = require('./picture.js');
+
+const [webDir, outDir, reference] = process.argv.slice(2);
+const QUERY = '?seed=5&clock=1767268800&lang=en_US';
+const FLAGS = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+
+function fail(message) {
+  throw new Error(message);
+}
+
+async function state(page) {
+  return JSON.parse(await page.evaluate(() => UTF8ToString(Module._huedrop_state())));
+}
+
+// Waits until the game's clock has moved by `seconds` (frames run on real time in the
+// browser; the clock moves only while frames run, so a still screen waits real time).
+async function waitGame(page, seconds) {
+  const start = (await state(page)).clock;
+  const began = Date.now();
+  for (;;) {
+    const s = await state(page);
+    if (s.clock - start >= seconds) return s;
+    if (!s.framePending && !s.timer && Date.now() - began >= seconds * 1000) return s;
+    if (Date.now() - began > seconds * 1000 * 6 + 20000) fail(`the game clock stood still (${JSON.stringify(s)})`);
+    await page.waitForTimeout(50);
+  }
+}
+
+async function tap(page, x, y) {
+  const box = await page.locator('#canvas').boundingBox();
+  const cx = await page.evaluate(([dx]) => Module._huedrop_design_to_css_x(dx), [x]);
+  const cy = await page.evaluate(([dy]) => Module._huedrop_design_to_css_y(dy), [y]);
+  await page.mouse.click(box.x + cx, box.y + cy);
+}
+
+async function waitFor(page, what, test, timeoutMs) {
+  const began = Date.now();
+  for (;;) {
+    const s = await state(page);
+    if (test(s)) return s;
+    if (Date.now() - began > timeoutMs) fail(`timed out waiting for ${what}: ${JSON.stringify(s)}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+async function open(page, url, figures, label) {
+  const began = Date.now();
+  await page.goto(url + QUERY);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, {timeout: 120000});
+  await waitFor(page, 'the first picture', (s) => s.drawn > 0, 60000);
+  figures[`${label}FirstPaintMs`] = Date.now() - began;
+  figures[`${label}FirstPaintPageMs`] = Math.round((await state(page)).sceneShownMs);
+}
+
+async function main() {
+  fs.mkdirSync(outDir, {recursive: true});
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'huedrop-chromium-'));
+  const errors = [];
+  const figures = {};
+  let server;
+  const url = await new Promise((resolve) => {
+    server = serve(webDir, 0, (s, address) => resolve(address));
+  });
+  // A fresh, empty profile each run; playwright adds --no-sandbox itself where it must (root).
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.HUEDROP_CHROMIUM || '/usr/bin/chromium', headless: true, args: FLAGS,
+    viewport: {width: 640, height: 1136}, deviceScaleFactor: 1,
+  });
+  try {
+    const page = context.pages()[0] || (await context.newPage());
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
+    page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
+
+    await open(page, url, figures, '');
+    // The opening (opening.txt, the headless host's actions): the splash and the menu with
+    // the daily gift, the gift collected, Play, the intro, one group selected and cleared.
+    const actions = fs.readFileSync(path.join(__dirname, 'opening.txt'), 'utf8').trim().split(/\s+/);
+    let dealt = null;
+    for (let i = 0; i < actions.length; i += 2) {
+      const [option, value] = [actions[i], actions[i + 1]];
+      if (option === '--wait') {
+        await waitGame(page, Number(value));
+        if (figures.menuMs === undefined) {  // the first wait ends on the menu (the second scene)
+          const s = await state(page);
+          if (s.scenes < 2) fail(`the splash did not give way to the menu: ${JSON.stringify(s)}`);
+          figures.menuMs = Math.round(s.sceneShownMs);
+          await page.screenshot({path: path.join(outDir, 'menu.png')});
+        }
+      } else if (option === '--tap') {
+        const s = await state(page);
+        if (s.playing && !dealt) {
+          dealt = s;
+          await page.screenshot({path: path.join(outDir, 'dealt.png')});
+        }
+        const [x, y] = value.split(',').map(Number);
+        await tap(page, x, y);
+      } else {
+        fail(`opening.txt: unknown action ${option}`);
+      }
+    }
+    if (!dealt) fail('the opening never reached the play screen');
+    const cleared = await state(page);
+    const shot = path.join(outDir, 'cleared.png');
+    await page.screenshot({path: shot});
+    if (!(cleared.score > 0)) fail(`clearing a group scored nothing: ${JSON.stringify(cleared)}`);
+    if (cleared.grid === dealt.grid) fail('clearing a group left the board as it was');
+    if (reference) {
+      const diff = await comparePictures(context, fs.readFileSync(shot), fs.readFileSync(reference));
+      figures.differingPixels = diff.differingFraction;
+      figures.meanDifference = diff.meanDifference;
+      // WebGL's rasteriser and the browser's colour handling differ a little from Mesa's.
+      if (diff.width !== 640 || diff.height !== 1136) fail(`the picture is ${diff.width} x ${diff.height}`);
+      if (diff.differingFraction > 0.02 || diff.meanDifference > 2.0)
+        fail(`the picture differs from the headless host's: ${JSON.stringify(diff)}`);
+    }
+
+    await page.keyboard.press('KeyP');  // pause: the save point
+    await waitGame(page, 0.2);
+    const paused = await state(page);
+    await page.screenshot({path: path.join(outDir, 'paused.png')});
+    // Reloaded right away: the write to IndexedDB must not need the page any longer.
+    await page.reload();
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, {timeout: 120000});
+    await waitFor(page, 'the first picture after the reload', (s) => s.drawn > 0, 60000);
+    await waitGame(page, 7);
+    await page.screenshot({path: path.join(outDir, 'menu-again.png')});
+    await tap(page, 320, 371);  // Continue, below Play
+    await waitGame(page, 8);
+    const resumed = await state(page);
+    await page.screenshot({path: path.join(outDir, 'continued.png')});
+    if (!resumed.playing) fail(`Continue did not open the play screen: ${JSON.stringify(resumed)}`);
+    if (resumed.grid !== paused.grid || resumed.score !== paused.score || resumed.level !== paused.level)
+      fail(`Continue did not bring back the saved game: before ${JSON.stringify(paused)}, after ${JSON.stringify(resumed)}`);
+  } finally {
+    await context.close();
+    server.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  if (errors.length) fail(`the page reported errors:\n  ${errors.join('\n  ')}`);
+  console.log(`web test: passed; first paint ${figures.FirstPaintPageMs} ms (${figures.FirstPaintMs} ms from the ` +
+    `navigation), menu ${figures.menuMs} ms` +
+    (reference ? `, picture: ${(figures.differingPixels * 100).toFixed(2)} % pixels differ, mean ${figures.meanDifference.toFixed(2)}` : ''));
+}
+
+main().catch((e) => {
+  console.error(`web test: FAILED: ${e.message}`);
+  process.exit(1);
+});
