@@ -60,6 +60,16 @@ async function waitFor(page, what, test, timeoutMs) {
   }
 }
 
+// The page's main-thread CPU (Chromium's TaskDuration) per second over `seconds`, and
+// the frames the game ran and drew in that time.
+async function frameCost(cdp, page, seconds) {
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const [t0, s0] = [await task(), await state(page)];
+  await page.waitForTimeout(seconds * 1000);
+  const [t1, s1] = [await task(), await state(page)];
+  return {cpuMsPerSecond: ((t1 - t0) * 1000) / seconds, frames: s1.frames - s0.frames, drawn: s1.drawn - s0.drawn};
+}
+
 async function open(page, url, figures, label) {
   const began = Date.now();
   await page.goto(url + QUERY);
@@ -85,6 +95,8 @@ async function main() {
   });
   try {
     const page = context.pages()[0] || (await context.newPage());
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
     page.on('console', (m) => { if (m.type() === 'error') errors.push(`console: ${m.text()}`); });
     page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
 
@@ -102,6 +114,7 @@ async function main() {
           if (s.scenes < 2) fail(`the splash did not give way to the menu: ${JSON.stringify(s)}`);
           figures.menuMs = Math.round(s.sceneShownMs);
           await page.screenshot({path: path.join(outDir, 'menu.png')});
+          figures.menu = await frameCost(cdp, page, 2);  // the gift dialog over the moving menu
         }
       } else if (option === '--tap') {
         const s = await state(page);
@@ -131,6 +144,10 @@ async function main() {
         fail(`the picture differs from the headless host's: ${JSON.stringify(diff)}`);
     }
 
+    // A still board: nothing moves, so no frame is asked for (and none drawn).
+    figures.stillBoard = await frameCost(cdp, page, 3);
+    if (figures.stillBoard.drawn > 0) fail(`a still board drew ${figures.stillBoard.drawn} frames`);
+
     await page.keyboard.press('KeyP');  // pause: the save point
     await waitGame(page, 0.2);
     const paused = await state(page);
@@ -148,6 +165,20 @@ async function main() {
     if (!resumed.playing) fail(`Continue did not open the play screen: ${JSON.stringify(resumed)}`);
     if (resumed.grid !== paused.grid || resumed.score !== paused.score || resumed.level !== paused.level)
       fail(`Continue did not bring back the saved game: before ${JSON.stringify(paused)}, after ${JSON.stringify(resumed)}`);
+
+    // A lost WebGL context comes back through the engine's restore path: the same picture.
+    await page.evaluate(() => {
+      window.lostContext = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      window.lostContext.loseContext();
+    });
+    await page.waitForTimeout(300);
+    await page.evaluate(() => window.lostContext.restoreContext());
+    await waitGame(page, 1);
+    const restoredShot = path.join(outDir, 'restored.png');
+    await page.screenshot({path: restoredShot});
+    const afterLoss = await comparePictures(context, fs.readFileSync(restoredShot),
+      fs.readFileSync(path.join(outDir, 'continued.png')));
+    if (afterLoss.differingFraction > 0.02) fail(`the picture after a lost context differs: ${JSON.stringify(afterLoss)}`);
   } finally {
     await context.close();
     server.close();
@@ -156,7 +187,10 @@ async function main() {
   if (errors.length) fail(`the page reported errors:\n  ${errors.join('\n  ')}`);
   console.log(`web test: passed; first paint ${figures.FirstPaintPageMs} ms (${figures.FirstPaintMs} ms from the ` +
     `navigation), menu ${figures.menuMs} ms` +
-    (reference ? `, picture: ${(figures.differingPixels * 100).toFixed(2)} % pixels differ, mean ${figures.meanDifference.toFixed(2)}` : ''));
+    (reference ? `, picture: ${(figures.differingPixels * 100).toFixed(2)} % pixels differ, mean ${figures.meanDifference.toFixed(2)}` : '') +
+    `\nweb test: main-thread CPU: menu ${figures.menu.cpuMsPerSecond.toFixed(1)} ms/s (${figures.menu.frames} frames, ` +
+    `${figures.menu.drawn} drawn in 2 s), still board ${figures.stillBoard.cpuMsPerSecond.toFixed(1)} ms/s ` +
+    `(${figures.stillBoard.frames} frames, ${figures.stillBoard.drawn} drawn in 3 s)`);
 }
 
 main().catch((e) => {
