@@ -151,6 +151,10 @@ async function main() {
     await page.keyboard.press('KeyP');  // pause: the save point
     await waitGame(page, 0.2);
     const paused = await state(page);
+    // The store keeps a rollback journal there (no shared memory for WAL): no -wal file.
+    const files = await page.evaluate(() => FS.readdir('/userdata'));
+    if (!files.includes('UserData.db') || files.some((f) => f.endsWith('-wal')))
+      fail(`the store's folder holds ${files.join(', ')}`);
     await page.screenshot({path: path.join(outDir, 'paused.png')});
     // Reloaded right away: the write to IndexedDB must not need the page any longer.
     await page.reload();
