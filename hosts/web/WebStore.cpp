@@ -13,17 +13,24 @@ namespace {
 bool changed = false;
 int started = 0;
 
-// One write of the folder at a time; a change during a write starts another after it.
+// The folder's files, all of them, in one IndexedDB transaction made and committed before
+// this returns: the browser finishes it even when the page goes away right after (a copy
+// that first had to ask IndexedDB what it holds would be dropped with the page).
 EM_JS(void, web_store_sync, (), {
-    const s = Module.webStore || (Module.webStore = {busy: false, again: false, finished: 0});
-    if (s.busy) { s.again = true; return; }
-    s.busy = true;
-    FS.syncfs(false, function(error) {
-        s.busy = false;
-        if (error) console.warn('store: writing to IndexedDB failed: ' + error);
-        else s.finished++;
-        if (s.again) { s.again = false; _huedrop_store_sync_again(); }
-    });
+    const s = Module.webStore || (Module.webStore = {finished: 0});
+    const db = Module.userDataDB;
+    if (!db) return;
+    const tx = db.transaction("files", "readwrite", {durability: "strict"});
+    const store = tx.objectStore("files");
+    store.clear();
+    for (const name of FS.readdir("/userdata")) {
+        const path = "/userdata/" + name;
+        if (name === "." || name === ".." || !FS.isFile(FS.stat(path).mode)) continue;
+        store.put(FS.readFile(path), name);
+    }
+    tx.oncomplete = function() { s.finished++; };
+    tx.onabort = function() { console.warn("store: writing to IndexedDB failed (" + tx.error + ")"); };
+    if (tx.commit) tx.commit();
 });
 
 EM_JS(int, web_store_finished, (), { return Module.webStore ? Module.webStore.finished : 0; });
@@ -105,5 +112,3 @@ int flushesFinished() { return web_store_finished(); }
 
 }  // namespace web
 }  // namespace hosts
-
-extern "C" EMSCRIPTEN_KEEPALIVE void huedrop_store_sync_again() { hosts::web::web_store_sync(); }

@@ -1,10 +1,10 @@
 #pragma once
-// The game's store in the browser: the writable folder (/userdata) is an IndexedDB-backed
-// file system that the page fills before the game starts (shell/pre.js). SQLite writes
-// to the in-memory copy through a file layer of our own that notes every change; the
-// host calls flushIfChanged() at the end of each piece of work it runs (a frame, a
-// batch of input, going to the background), so a committed batch is on its way to
-// IndexedDB before the page runs anything else. The layer offers no shared memory, so
+// The game's store in the browser: the writable folder (/userdata) is in memory, filled
+// from IndexedDB before the game starts (shell/pre.js). SQLite writes to it through a
+// file layer of our own that notes every change; the host calls flushIfChanged() at the
+// end of each piece of work it runs (a frame, a batch of input, going to the
+// background), which hands the whole folder to IndexedDB in one committed transaction,
+// so a committed batch is on its way before the page runs anything else. The layer offers no shared memory, so
 // SQLite keeps its rollback journal (DELETE mode) there, never WAL (docs/web.md).
 namespace hosts {
 namespace web {
@@ -15,7 +15,7 @@ constexpr const char* kUserDataDir = "/userdata/";
 bool installStoreLayer();
 // Starts writing the folder to IndexedDB when anything changed since the last time.
 void flushIfChanged();
-// How many writes to IndexedDB have been started and finished (for the test page).
+// How many copies to IndexedDB have been started and finished (for the test page).
 int flushesStarted();
 int flushesFinished();
 

@@ -148,16 +148,20 @@ async function main() {
     figures.stillBoard = await frameCost(cdp, page, 3);
     if (figures.stillBoard.drawn > 0) fail(`a still board drew ${figures.stillBoard.drawn} frames`);
 
-    await page.keyboard.press('KeyP');  // pause: the save point
-    await waitGame(page, 0.2);
-    const paused = await state(page);
+    // Pause (the save point), and the page reloaded in the same breath: what the save point
+    // committed must be on its way to IndexedDB without the page's help.
+    await page.keyboard.press('KeyP');
+    const paused = await page.evaluate(() => {
+      const s = JSON.parse(UTF8ToString(Module._huedrop_state()));
+      s.files = FS.readdir('/userdata');
+      setTimeout(() => location.reload(), 0);
+      return s;
+    });
+    figures.copiesInFlightAtReload = paused.flushesStarted - paused.flushesFinished;
     // The store keeps a rollback journal there (no shared memory for WAL): no -wal file.
-    const files = await page.evaluate(() => FS.readdir('/userdata'));
-    if (!files.includes('UserData.db') || files.some((f) => f.endsWith('-wal')))
-      fail(`the store's folder holds ${files.join(', ')}`);
-    await page.screenshot({path: path.join(outDir, 'paused.png')});
-    // Reloaded right away: the write to IndexedDB must not need the page any longer.
-    await page.reload();
+    if (!paused.files.includes('UserData.db') || paused.files.some((f) => f.endsWith('-wal')))
+      fail(`the store's folder holds ${paused.files.join(', ')}`);
+    await page.waitForEvent('load');
     await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, {timeout: 120000});
     await waitFor(page, 'the first picture after the reload', (s) => s.drawn > 0, 60000);
     await waitGame(page, 7);
@@ -194,7 +198,8 @@ async function main() {
     (reference ? `, picture: ${(figures.differingPixels * 100).toFixed(2)} % pixels differ, mean ${figures.meanDifference.toFixed(2)}` : '') +
     `\nweb test: main-thread CPU: menu ${figures.menu.cpuMsPerSecond.toFixed(1)} ms/s (${figures.menu.frames} frames, ` +
     `${figures.menu.drawn} drawn in 2 s), still board ${figures.stillBoard.cpuMsPerSecond.toFixed(1)} ms/s ` +
-    `(${figures.stillBoard.frames} frames, ${figures.stillBoard.drawn} drawn in 3 s)`);
+    `(${figures.stillBoard.frames} frames, ${figures.stillBoard.drawn} drawn in 3 s); ` +
+    `copies to IndexedDB still running at the reload: ${figures.copiesInFlightAtReload}`);
 }
 
 main().catch((e) => {
