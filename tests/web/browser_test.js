@@ -88,9 +88,12 @@ async function main() {
   const url = await new Promise((resolve) => {
     server = serve(webDir, 0, (s, address) => resolve(address));
   });
-  // A fresh, empty profile each run; playwright adds --no-sandbox itself where it must (root).
+  // A fresh, empty profile each run. The sandbox stays on except as root, where Chromium
+  // cannot have it (the driver then passes --no-sandbox itself).
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.HUEDROP_CHROMIUM || '/usr/bin/chromium', headless: true, args: FLAGS,
+    chromiumSandbox: !asRoot,
     viewport: {width: 640, height: 1136}, deviceScaleFactor: 1,
   });
   try {
