@@ -6,7 +6,8 @@
 // and clock: the splash, the main menu, the daily gift collected, Play, the intro, one
 // group selected and cleared (the score read back through the page's test hook), a
 // pause, a reload of the page right after that save point, Continue: the same board and
-// score. The picture after the clear is compared with the headless host's (REFERENCE).
+// score; a lost WebGL context restored; a group cleared by the keyboard. The picture
+// after the first clear is compared with the headless host's (REFERENCE).
 // Any console error or page error fails the run. Prints the timing figures.
 'use strict';
 const fs = require('fs');
@@ -132,6 +133,11 @@ async function main() {
       }
     }
     if (!dealt) fail('the opening never reached the play screen');
+    // The first press made the page's audio context (browsers start sound only then), and
+    // the music the game plays has been handed over.
+    const audio = await page.evaluate(() => ({context: !!(Module.webAudio.ctx), state: Module.webAudio.ctx &&
+      Module.webAudio.ctx.state, music: Module.webAudio.musicName, files: Object.keys(Module.webAudio.bytes).length}));
+    if (!audio.context || !audio.music || audio.files === 0) fail(`no sound after the first press: ${JSON.stringify(audio)}`);
     const cleared = await state(page);
     const shot = path.join(outDir, 'cleared.png');
     await page.screenshot({path: shot});
@@ -190,6 +196,19 @@ async function main() {
     const afterLoss = await comparePictures(context, fs.readFileSync(restoredShot),
       fs.readFileSync(path.join(outDir, 'continued.png')));
     if (afterLoss.differingFraction > 0.02) fail(`the picture after a lost context differs: ${JSON.stringify(afterLoss)}`);
+
+    // Keyboard play: the cursor (from the bottom-left cell) up one row and right four, onto
+    // the clouds of this deal; Enter selects their group, Enter again clears it.
+    const beforeKeys = await state(page);
+    for (const key of ['ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'Enter', 'Enter']) {
+      await page.keyboard.press(key);
+      await waitGame(page, 0.5);
+    }
+    await waitGame(page, 2);
+    const afterKeys = await state(page);
+    await page.screenshot({path: path.join(outDir, 'keyboard.png')});
+    if (!(afterKeys.score > beforeKeys.score) || afterKeys.grid === beforeKeys.grid)
+      fail(`keyboard play cleared nothing: before ${JSON.stringify(beforeKeys)}, after ${JSON.stringify(afterKeys)}`);
   } finally {
     await context.close();
     server.close();
