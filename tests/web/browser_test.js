@@ -209,6 +209,18 @@ async function main() {
     await page.screenshot({path: path.join(outDir, 'keyboard.png')});
     if (!(afterKeys.score > beforeKeys.score) || afterKeys.grid === beforeKeys.grid)
       fail(`keyboard play cleared nothing: before ${JSON.stringify(beforeKeys)}, after ${JSON.stringify(afterKeys)}`);
+
+    // A wider, shorter page: the canvas keeps the game's aspect, centred, and is drawn again.
+    const drawnBefore = (await state(page)).drawn;
+    await page.setViewportSize({width: 900, height: 800});
+    await waitGame(page, 1);
+    const box = await page.locator('#canvas').boundingBox();
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    if (Math.abs(box.height - 800) > 1 || Math.abs(box.width / box.height - 640 / 1136) > 0.01 ||
+        Math.abs(box.x + box.width / 2 - 450) > 1 || Math.abs(size[0] - box.width) > 1 || Math.abs(size[1] - box.height) > 1)
+      fail(`the canvas did not follow the page: ${JSON.stringify({box, size})}`);
+    if ((await state(page)).drawn === drawnBefore) fail('the resized canvas was not drawn again');
+    await page.screenshot({path: path.join(outDir, 'resized.png')});
   } finally {
     await context.close();
     server.close();
