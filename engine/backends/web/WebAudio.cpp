@@ -95,7 +95,6 @@ EM_JS(void, web_audio_volumes, (float music, float effects, int effectsHeld), {
     if (a.effectsGain) a.effectsGain.gain.value = effects;
 });
 
-bool effectsHeld = false;
 }  // namespace
 
 void WebAudio::install() {
@@ -139,7 +138,7 @@ void WebAudio::resumeBackgroundMusic() {
 
 void WebAudio::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);
-    web_audio_volumes(musicVolume_, effectsVolume_, effectsHeld);
+    web_audio_volumes(musicVolume_, effectsVolume_, effectsHeld_);
 }
 
 unsigned WebAudio::playEffect(const std::string& path) {
@@ -151,18 +150,18 @@ unsigned WebAudio::playEffect(const std::string& path) {
 void WebAudio::stopAllEffects() {}
 
 void WebAudio::pauseAllEffects() {
-    effectsHeld = true;
-    web_audio_volumes(musicVolume_, effectsVolume_, effectsHeld);
+    effectsHeld_ = true;
+    web_audio_volumes(musicVolume_, effectsVolume_, effectsHeld_);
 }
 
 void WebAudio::resumeAllEffects() {
-    effectsHeld = false;
-    web_audio_volumes(musicVolume_, effectsVolume_, effectsHeld);
+    effectsHeld_ = false;
+    web_audio_volumes(musicVolume_, effectsVolume_, effectsHeld_);
 }
 
 void WebAudio::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
-    web_audio_volumes(musicVolume_, effectsVolume_, effectsHeld);
+    web_audio_volumes(musicVolume_, effectsVolume_, effectsHeld_);
 }
 
 }  // namespace engine

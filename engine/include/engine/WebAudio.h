@@ -27,6 +27,7 @@ public:
     float getBackgroundMusicVolume() const override { return musicVolume_; }
 
     unsigned playEffect(const std::string& path) override;
+    // Effects are short and play out; stopping them keeps new ones from starting only while paused.
     void stopAllEffects() override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;
@@ -41,6 +42,7 @@ private:
     std::set<std::string> loaded_;
     std::string musicPath_;
     bool musicPlaying_ = false;
+    bool effectsHeld_ = false;  // paused: new effects stay silent
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
     unsigned lastHandle_ = 0;

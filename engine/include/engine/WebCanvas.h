@@ -56,7 +56,6 @@ public:
     // For the event callbacks (C linkage in the implementation).
     void push(WebEvent event);
     void fit();
-    void setLost(bool lost) { lost_ = lost; }
 
 private:
     WebCanvas() = default;
