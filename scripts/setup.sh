@@ -6,6 +6,8 @@
 #   setup.sh --generator  everything, and the resource generator's inputs
 #   setup.sh --balance    everything, and the balancing chart's plotter
 #   setup.sh --arm64      only the ARM64 stage's cross compiler, qemu and arm64 libraries
+#   setup.sh --web        only the web build's toolchain, the browser of its test, and the
+#                         source-package entry its libraries are fetched through
 set -euo pipefail
 
 PACKAGES=(
@@ -34,6 +36,31 @@ if [[ "${1:-}" == "--arm64" ]]; then
     libminizip-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libgles2:arm64 libstdc++6:arm64 file ninja-build)
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     if [[ $(id -u) -ne 0 ]]; then sudo dpkg --add-architecture arm64; else dpkg --add-architecture arm64; fi
+  fi
+fi
+
+# The web build (scripts/build_web.sh, scripts/test_web.sh): Emscripten (its JavaScript tools
+# need acorn from Debian's Node modules), tclsh and dpkg-source for the libraries' Debian
+# sources, Node's package manager for the test's browser driver, and Chromium.
+if [[ "${1:-}" == "--web" ]]; then
+  PACKAGES=(emscripten node-acorn chromium tcl dpkg-dev)
+  # A Node installed from elsewhere brings its own npm (Debian's would conflict with it).
+  command -v node >/dev/null || PACKAGES+=(nodejs)
+  command -v npm >/dev/null || PACKAGES+=(npm)
+  # apt-get source needs the archive's source lists: the binary entries again as deb-src,
+  # in a file of their own beside them (the binary lists stay as they are).
+  src_list=/etc/apt/sources.list.d/huedrop-deb-src.sources
+  if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+      entry=$(sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources)
+    else
+      entry=$(grep -s '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /')
+      src_list=/etc/apt/sources.list.d/huedrop-deb-src.list
+    fi
+    SUDO=""
+    if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+    echo "$entry" | $SUDO tee "$src_list" >/dev/null
+    $SUDO apt-get -o DPkg::Lock::Timeout=600 update -qq
   fi
 fi
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace hosts {
@@ -41,6 +43,20 @@ bool splitWords(const std::string& line, std::vector<std::string>& words) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's C++ library has no floating-point from_chars / to_chars: the C library's
+// conversions (the "C" locale is the only one there) stand in for them.
+template <typename F>
+bool parseFloating(const std::string& word, F& value) {
+    if (word.empty() || word[0] == '+' || word[0] == ' ') return false;
+    char* end = nullptr;
+    value = F(std::strtod(word.c_str(), &end));
+    return end == word.c_str() + word.size();
+}
+bool parseWhole(const std::string& word, float& value) { return parseFloating(word, value); }
+bool parseWhole(const std::string& word, double& value) { return parseFloating(word, value); }
+#endif
+
 template <typename T>
 bool parseWhole(const std::string& word, T& value) {
     if (word.empty() || word[0] == '+' || word[0] == ' ') return false;
@@ -69,9 +85,17 @@ bool languageChar(char c) {
 // The shortest decimal that reads back to the same value, without an exponent.
 std::string formatFloat(double value, bool asFloat) {
     char buf[400];
+#ifdef __EMSCRIPTEN__
+    for (int digits = 0;; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*f", digits, value);
+        const double back = asFloat ? double(std::strtof(buf, nullptr)) : std::strtod(buf, nullptr);
+        if (back == (asFloat ? double(static_cast<float>(value)) : value) || digits >= 40) return buf;
+    }
+#else
     const auto result = asFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(value), std::chars_format::fixed)
                                 : std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     return std::string(buf, result.ptr);
+#endif
 }
 
 class Parser {
