@@ -19,7 +19,7 @@
 #include "rules/DropIn.h"
 #include "rules/LevelEnd.h"
 #include "rules/Pictures.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "storage/GameData.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"

@@ -7,7 +7,7 @@
 
 #include "engine/Layer.h"
 #include "engine/TableView.h"
-#include "menus/CCAlertDelegate.h"
+#include "widgets/CCAlertDelegate.h"
 
 class AchievementViewSource;
 

@@ -11,7 +11,7 @@
 #include "engine/Menu.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Sprite.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "progress/DailyBonusRule.h"
 #include "progress/LastGiftDate.h"
 #include "storage/GameData.h"

@@ -12,7 +12,7 @@
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/TouchDispatcher.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "progress/ShopMessages.h"
 #include "progress/ShopModel.h"
 #include "storage/GameData.h"
