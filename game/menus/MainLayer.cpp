@@ -14,11 +14,11 @@
 #include "menus/BackKeyRule.h"
 #include "menus/MainMenuDialogs.h"
 #include "progress/DailyBonusLayer.h"
-#include "shell/SceneManager.h"
+#include "widgets/Router.h"
 #include "storage/GameData.h"
-#include "util/SoundSwitch.h"
+#include "widgets/SoundSwitch.h"
 #include "util/LocalizedString.h"
-#include "util/MoreGames.h"
+#include "widgets/MoreGames.h"
 #include "util/SafeFormat.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
@@ -346,12 +346,11 @@ void MainLayer::menuCallbackMoregames(Ref*) { ShowMoreGames(); }
 
 void MainLayer::menuCallbackOpenAchi(Ref*) {
     PlayEffect("sound/click.mp3");
-    if (Node* list = CreateAchievementList()) addChild(list, 0, kTagAchievements);
+    if (sceneManager_) sceneManager_->openAchievements(this, 0, kTagAchievements);
 }
 
 void MainLayer::menuCallbackOpenShop(Ref*) {
-    PlayEffect("sound/select.mp3");
-    if (Node* shop = CreateShopDialog()) addChild(shop, 0, kTagShop);
+    if (sceneManager_) sceneManager_->openShop(this, 0, kTagShop);  // plays the opening sound
 }
 
 void MainLayer::menuCallbackSetsnd(Ref*) {

@@ -9,7 +9,7 @@
 #include "engine/Layer.h"
 #include "engine/Types.h"
 
-class SceneManager;
+class Router;
 
 namespace engine {
 class LabelBMFont;
@@ -45,8 +45,8 @@ public:
     void update(float dt) override;
     void keyBackClicked() override;
 
-    void setSceneManager(SceneManager* manager) { sceneManager_ = manager; }
-    SceneManager* getSceneManager() const { return sceneManager_; }
+    void setSceneManager(Router* manager) { sceneManager_ = manager; }
+    Router* getSceneManager() const { return sceneManager_; }
 
     // ---- building, in the order the timeline runs them ----
     void callFuncNextAction(engine::Node* node, void* data);
@@ -78,7 +78,7 @@ private:
     void showExitPrompt();
     void refreshRewardMark();
 
-    SceneManager* sceneManager_ = nullptr;
+    Router* sceneManager_ = nullptr;
     engine::LabelBMFont* hammerLabel_ = nullptr;
     engine::LabelBMFont* handsawLabel_ = nullptr;
     engine::LabelBMFont* coinLabel_ = nullptr;

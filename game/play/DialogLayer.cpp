@@ -4,9 +4,9 @@
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "shell/SceneManager.h"
+#include "widgets/Router.h"
 #include "storage/GameData.h"
-#include "util/SoundSwitch.h"
+#include "widgets/SoundSwitch.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
 

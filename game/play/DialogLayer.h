@@ -5,7 +5,7 @@
 // so the board beneath cannot be played.
 #include "engine/Layer.h"
 
-class SceneManager;
+class Router;
 
 namespace engine {
 class Menu;
@@ -22,8 +22,8 @@ public:
     bool init() override;
     void initDialog();
 
-    void setSceneManager(SceneManager* manager) { sceneManager_ = manager; }
-    SceneManager* getSceneManager() const { return sceneManager_; }
+    void setSceneManager(Router* manager) { sceneManager_ = manager; }
+    Router* getSceneManager() const { return sceneManager_; }
 
     // Copies the board and writes it with the level and both scores as the saved board
     // (have_map set). The caller wraps this in its batch when more belongs to the save.
@@ -49,5 +49,5 @@ private:
     engine::Menu* menu_ = nullptr;  // a child, so it lives as long as the dialog
     bool menuHasTouch_ = false;
     bool closing_ = false;
-    SceneManager* sceneManager_ = nullptr;
+    Router* sceneManager_ = nullptr;
 };

@@ -13,13 +13,14 @@
 #include "engine/Random.h"
 #include "engine/Sprite.h"
 #include "play/Star.h"
+#include "progress/AchievementIds.h"
 #include "progress/AchiNotifyLayer.h"
 #include "progress/AchievementInfo.h"
 #include "rules/Deal.h"
 #include "rules/DropIn.h"
 #include "rules/LevelEnd.h"
 #include "rules/Pictures.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "storage/GameData.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
@@ -45,8 +46,8 @@ void GameLayer::setMapNumber(int level) {
     target_ = rules::levelTarget(level);
     // Achievement 1 follows the highest level number reached.
     AchievementInfo* achievements = AchievementInfo::Share();
-    if (const AchievementData* reached = achievements->GetAchievement(1); reached && level + 1 >= reached->current)
-        achievements->SetVal(1, level + 1);
+    if (const AchievementData* reached = achievements->GetAchievement(achievement::kLevelReached); reached && level + 1 >= reached->current)
+        achievements->SetVal(achievement::kLevelReached, level + 1);
 }
 
 bool GameLayer::init() {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "engine/Layer.h"
-#include "menus/CCAlertDelegate.h"
+#include "widgets/CCAlertDelegate.h"
 #include "rules/Board.h"
 #include "rules/Geometry.h"
 #include "rules/LevelEnd.h"
 #include "rules/Tools.h"
 
-class SceneManager;
+class Router;
 class Star;
 class DialogLayer;
 
@@ -82,8 +82,8 @@ public:
     void onAlertOk(CCAlert* alert) override;
     void onAlertCancel(CCAlert* alert) override;
 
-    void setSceneManager(SceneManager* manager) { sceneManager_ = manager; }
-    SceneManager* getSceneManager() const { return sceneManager_; }
+    void setSceneManager(Router* manager) { sceneManager_ = manager; }
+    Router* getSceneManager() const { return sceneManager_; }
     void setMapNumber(int level);
 
     // ---- board ----
@@ -221,7 +221,7 @@ private:
     float toolsButtonRow() const;
 
     int lastPopupId_ = 0;  // argument of the last CheckAchievement that showed a popup
-    SceneManager* sceneManager_ = nullptr;
+    Router* sceneManager_ = nullptr;
     rules::Board board_;
     rules::Removal removal_;              // reused by every second tap
     std::vector<rules::TileMove> moves_;  // reused by moveDownAndLeft()

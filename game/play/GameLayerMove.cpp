@@ -9,6 +9,7 @@
 #include "engine/Touch.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
+#include "progress/AchievementIds.h"
 #include "rules/Scoring.h"
 #include "rules/TapRouting.h"
 #include "util/LocalizedString.h"
@@ -71,8 +72,8 @@ void GameLayer::secondTap(rules::Cell cell) {
     const rules::TileState* tapped = board_.tileAt(cell.row, cell.column);
     const int icon = board_.iconIndexOfType(tapped ? tapped->type : 0);
     // Counted for every second tap, a lone tile's too.
-    CountAchievement(icon + 4, n);
-    CheckAchievement(icon + 4);
+    CountAchievement(achievement::OfTileIcon(icon), n);
+    CheckAchievement(achievement::OfTileIcon(icon));
     lastRemoval_ = cell;
     giveGuLI(n);
     removeCascadeStar();

@@ -14,7 +14,7 @@
 #include "play/Star.h"
 #include "play/ToolStock.h"
 #include "progress/AchievementInfo.h"
-#include "progress/ShopLayer.h"
+#include "widgets/Router.h"
 #include "rules/Pictures.h"
 #include "rules/Tools.h"
 #include "storage/GameData.h"
@@ -297,5 +297,5 @@ void GameLayer::callFuncChangeType(engine::Node* sender) {
 void GameLayer::menuCallbackOpenShop(engine::Ref*) {
     if (getChildByTag(kTagShop)) return;
     // Open() plays the opening sound.
-    if (ShopLayer* shop = ShopLayer::Open(this, kZShop)) shop->setTag(kTagShop);
+    if (sceneManager_) sceneManager_->openShop(this, kZShop, kTagShop);
 }

@@ -7,7 +7,7 @@
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
 #include "rules/LevelEnd.h"
-#include "shell/SceneManager.h"
+#include "widgets/Router.h"
 #include "util/LocalizedString.h"
 #include "util/SafeFormat.h"
 #include "util/SpriteHelpers.h"

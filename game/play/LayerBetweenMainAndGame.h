@@ -4,7 +4,7 @@
 // running the intro asks the scene manager for the play screen. No input, no sound.
 #include "engine/Layer.h"
 
-class SceneManager;
+class Router;
 
 namespace engine {
 class Node;
@@ -19,8 +19,8 @@ public:
     static LayerBetweenMainAndGame* create();
     bool init() override;
 
-    void setSceneManager(SceneManager* manager) { sceneManager_ = manager; }
-    SceneManager* getSceneManager() const { return sceneManager_; }
+    void setSceneManager(Router* manager) { sceneManager_ = manager; }
+    Router* getSceneManager() const { return sceneManager_; }
     void setLevel(int level) { level_ = level; }
     int getLevel() const { return level_; }
     void setNewBoard(bool newBoard) { newBoard_ = newBoard; }
@@ -31,7 +31,7 @@ public:
     void CallFuncBetweenLayerOver(engine::Node* node, void* data);
 
 private:
-    SceneManager* sceneManager_ = nullptr;
+    Router* sceneManager_ = nullptr;
     engine::Vec2 visibleOrigin_;
     int level_ = 0;
     bool newBoard_ = false;

@@ -1,5 +1,6 @@
 #include "play/ToolStock.h"
 
+#include "progress/AchievementIds.h"
 #include "progress/AchievementInfo.h"
 #include "rules/Tools.h"
 #include "storage/GameData.h"
@@ -14,8 +15,8 @@ int* StockOf(int toolMode, GameData& data) {
 }
 
 int AchievementOf(int toolMode) {
-    if (toolMode == rules::kHammerMode) return 2;
-    if (toolMode == rules::kReshuffleMode) return 3;
+    if (toolMode == rules::kHammerMode) return achievement::kHammerUses;
+    if (toolMode == rules::kReshuffleMode) return achievement::kReshuffleUses;
     return 0;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
-#include "engine/NotificationCenter.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "progress/AchievementFonts.h"
@@ -153,5 +152,4 @@ void AchiLayer::onAchiReward(engine::Ref* sender) {
     if (!button || AchievementInfo::Share()->ClaimReward(button->getTag()) == 0) return;
     // The row switches to its next stage or to the completed mark.
     if (table_) table_->reloadData();
-    engine::NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
 }

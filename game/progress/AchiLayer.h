@@ -1,13 +1,14 @@
 #pragma once
 // The achievement list: a full-window dialog that slides down from the top, with a
 // title bar, a close button and a scrolling table of every achievement. A row whose
-// reward is pending carries a reward button; a press pays the stage's coins, rebuilds
-// the rows and posts "ON_UPDATE_TOOLS". Modal: it claims every touch while shown.
+// reward is pending carries a reward button; a press pays the stage's coins (the claim
+// raises the balances' signal, "ON_UPDATE_TOOLS") and rebuilds the rows. Modal: it
+// claims every touch while shown.
 #include <memory>
 
 #include "engine/Layer.h"
 #include "engine/TableView.h"
-#include "menus/CCAlertDelegate.h"
+#include "widgets/CCAlertDelegate.h"
 
 class AchievementViewSource;
 

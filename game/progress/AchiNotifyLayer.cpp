@@ -7,7 +7,6 @@
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
-#include "engine/NotificationCenter.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "progress/AchievementFonts.h"
@@ -109,7 +108,6 @@ void AchiNotifyLayer::onAchiReward(engine::Ref* sender) {
     // without showing it.
     if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(kTagMenu))) menu->setEnabled(false);
     auto* button = dynamic_cast<engine::Node*>(sender);
-    if (button && AchievementInfo::Share()->ClaimReward(button->getTag()) > 0)
-        engine::NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
+    if (button) AchievementInfo::Share()->ClaimReward(button->getTag());  // raises the balances' signal
     slideAway();
 }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "progress/AchievementInfo.h"
+#include "progress/Balances.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 
@@ -22,11 +23,17 @@ int AchievementInfo::ClaimReward(int id) {
     data->coins = coinsBefore > INT_MAX - coins ? INT_MAX : coinsBefore + coins;
 
     sqliteDB* db = sqliteDB::Share();
-    if (!db || !db->isValuesReady()) return coins;  // no store at all: the session keeps it
+    if (!db || !db->isValuesReady()) {  // no store at all: the session keeps it
+        balances::Changed();
+        return coins;
+    }
     sqliteDB::Batch batch(db);
     data->Save();
     Save();
-    if (batch.commit()) return coins;
+    if (batch.commit()) {
+        balances::Changed();
+        return coins;
+    }
     // Nothing was stored, so nothing is paid: the reward stays pending.
     record->stage = stage;
     data->coins = coinsBefore;

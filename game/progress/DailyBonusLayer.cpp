@@ -9,9 +9,9 @@
 #include "engine/FileUtils.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
-#include "engine/NotificationCenter.h"
+#include "progress/Balances.h"
 #include "engine/Sprite.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "progress/DailyBonusRule.h"
 #include "progress/LastGiftDate.h"
 #include "storage/GameData.h"
@@ -111,7 +111,7 @@ void DailyBonusLayer::GetDailyBonus() {
     daily::AddGift(giftOf(m_table, m_giftRow), *data);
     // One batch: the whole record or nothing.
     data->Save();
-    NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
+    balances::Changed();
 }
 
 void DailyBonusLayer::QuitDailyBonus() {

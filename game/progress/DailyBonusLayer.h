@@ -4,7 +4,7 @@
 // "DailyBonus.csv" (row = weekday, 0 = Sunday) in a one-button alert, pays it when the
 // player confirms, and removes itself. With no gift due it removes itself unseen.
 #include "engine/Layer.h"
-#include "menus/CCAlertDelegate.h"
+#include "widgets/CCAlertDelegate.h"
 
 class xnCSVReader;
 

@@ -8,11 +8,10 @@
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
-#include "engine/NotificationCenter.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
 #include "engine/TouchDispatcher.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "progress/ShopMessages.h"
 #include "progress/ShopModel.h"
 #include "storage/GameData.h"
@@ -32,8 +31,6 @@ const Color3B kCloseColour(252, 124, 133);
 // A pressed row button shows a little darker, one that cannot be used grey.
 const Color3B kPressedTint(190, 190, 190);
 const Color3B kDisabledTint(120, 120, 120);
-
-void TellBalancesChanged() { NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS"); }
 
 LabelBMFont* Label(const std::string& text) { return LabelBMFont::create(text, LocalizedLabelFont()); }
 
@@ -178,8 +175,7 @@ void ShopLayer::update(float dt) {
     // Only a video this shop (or an earlier one) asked for pays a coin.
     if (RewardVideo::Take(RewardAsker::Shop) == RewardResult::Watched && data) {
         PlayEffect("click.mp3");
-        shop::CreditFreeCoin(*data);
-        TellBalancesChanged();
+        shop::CreditFreeCoin(*data);  // raises the balances' change signal
     }
 }
 
@@ -195,7 +191,6 @@ void ShopLayer::IAP_Update(float) {
 
     std::string message;
     if (result == Result::Succeeded) {
-        TellBalancesChanged();
         PlayEffect("click.mp3");
         message = LocalizedText("IAP_SUCCESS");
     } else if (result == Result::Failed) {
@@ -239,7 +234,6 @@ void ShopLayer::menuCallbackBuy(Ref* sender) {
                 return;
             }
             PlayEffect("click.mp3");
-            TellBalancesChanged();
             break;
         case shop::RowKind::FreeCoin:
             PlayEffect("pop01.mp3");

@@ -6,7 +6,7 @@
 //     ShopLayer::Open(this, z);
 // The rules (prices, enabling, the purchase and its single credit) are in ShopModel.
 #include "engine/Layer.h"
-#include "menus/CCAlertDelegate.h"
+#include "widgets/CCAlertDelegate.h"
 
 namespace engine {
 class Menu;

@@ -1,5 +1,7 @@
 #include "progress/ShopModel.h"
 
+#include "progress/Balances.h"
+
 #include "bridge/BridgeState.h"
 #include "storage/GameData.h"
 
@@ -45,12 +47,14 @@ ToolBuy BuyTool(int row, GameData& data) {
     data.coins -= kRows[row].price;
     (row == kHammerRow ? data.item_01 : data.item_02) += kRows[row].amount;
     data.Save();
+    balances::Changed();
     return ToolBuy::Bought;
 }
 
 void CreditFreeCoin(GameData& data) {
     data.coins += kRows[kFreeCoinRow].amount;
     data.Save();
+    balances::Changed();
 }
 
 const char* StorePurchase::Start(int row, unsigned successesSoFar) {
@@ -71,6 +75,7 @@ StorePurchase::Result StorePurchase::Poll(int paymentState, unsigned successes, 
     if (succeeded) {
         data.coins += kRows[row].amount;
         data.Save();
+        balances::Changed();
         return Result::Succeeded;
     }
     return paymentState == bridge::kPaymentFailed ? Result::Failed : Result::Reset;

@@ -3,7 +3,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/DesignResolution.h"
 #include "shell/GameStart.h"
 #include "shell/InitWorld.h"

@@ -5,6 +5,8 @@
 #include "menus/MainLayer.h"
 #include "play/GameLayer.h"
 #include "play/LayerBetweenMainAndGame.h"
+#include "progress/AchiLayer.h"
+#include "progress/ShopLayer.h"
 
 namespace {
 constexpr float kSwitchSeconds = 1.2f;
@@ -59,4 +61,17 @@ void SceneManager::goToMainScene() {
     createMainScene();
     director->setDepthTest(false);
     director->replaceScene(engine::TransitionCrossFade::create(kSwitchSeconds, mainScene_.get()));
+}
+
+engine::Node* SceneManager::openShop(engine::Node* parent, int zOrder, int tag) {
+    ShopLayer* shop = ShopLayer::Open(parent, zOrder);
+    if (shop) shop->setTag(tag);
+    return shop;
+}
+
+engine::Node* SceneManager::openAchievements(engine::Node* parent, int zOrder, int tag) {
+    if (!parent) return nullptr;
+    AchiLayer* list = AchiLayer::create();
+    if (list) parent->addChild(list, zOrder, tag);
+    return list;
 }

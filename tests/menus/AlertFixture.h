@@ -16,7 +16,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/Types.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "util/SpriteHelpers.h"
 
 namespace engine {

@@ -16,7 +16,7 @@
 #include "menus/MainLayer.h"
 #include "progress/AchievementInfo.h"
 #include "shell/GameStart.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/DesignResolution.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Menu.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "menus/MainLayer.h"
 #include "progress/DailyBonusLayer.h"
 #include "storage/GameData.h"

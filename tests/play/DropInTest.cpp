@@ -8,7 +8,7 @@
 #include "play/GameLayer.h"
 #include "play/Star.h"
 #include "rules/Deal.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
 

@@ -12,12 +12,12 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "engine/Transitions.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "play/GameLayer.h"
 #include "play/LayerBetweenMainAndGame.h"
 #include "play/Star.h"
 #include "rules/LevelEnd.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
@@ -321,7 +321,7 @@ TEST_F(LevelEndTest, AWatchedVideoReplaysTheLevelWithTheScoreItBeganWith) {
         GameLayer* game = layer();
         ASSERT_EQ(game->score(), 8940);
         ASSERT_EQ(game->levelScore(), 1940);
-        SceneManager* manager = game->getSceneManager();
+        auto* manager = static_cast<SceneManager*>(game->getSceneManager());
 
         host->audio()->clear();
         host->tap(host->worldPosition(topMenuItem(&GameLayer::menuCallbackReplay)));
@@ -375,7 +375,7 @@ TEST_F(LevelEndTest, AWatchedVideoReplaysTheLevelWithTheScoreItBeganWith) {
 
 TEST_F(LevelEndTest, WithoutAVideoTheReplayButtonLeavesForTheMainScene) {
     fail();  // no Java side: no video is ever ready
-    SceneManager* manager = layer()->getSceneManager();
+    auto* manager = static_cast<SceneManager*>(layer()->getSceneManager());
     host->tap(host->worldPosition(topMenuItem(&GameLayer::menuCallbackReplay)));
     EXPECT_EQ(layer()->getChildByTag(GameLayer::kTagReplayAlert), nullptr);
     host->frames(1);

@@ -223,7 +223,7 @@ TEST_F(PauseTest, MenuLeavesForTheMainSceneWithoutWritingMore) {
     startWithBoard(kBoard);
     finishDropIn();
     layer()->menuCallbackPause(layer());
-    SceneManager* manager = layer()->getSceneManager();
+    auto* manager = static_cast<SceneManager*>(layer()->getSceneManager());
     ASSERT_NE(manager, nullptr);
     const Stored before = readStored(dir());
     host->tap(host->worldPosition(dialog()->menu()->getChildren().at(1)));

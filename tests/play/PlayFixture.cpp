@@ -7,7 +7,7 @@
 #include "play/Star.h"
 #include "progress/AchievementInfo.h"
 #include "shell/AppDelegate.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/GameStart.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"

@@ -16,7 +16,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/RecordingAudio.h"
 #include "engine/Transitions.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "play/GameLayer.h"
 #include "play/LayerBetweenMainAndGame.h"
 #include "play/Star.h"
@@ -510,7 +510,7 @@ TEST_F(ToolsVideoTest, AFreeCoinNeverStartsAReplay) {
     // Whatever the order the two flows ask in, the end of the video asked for last goes
     // to its asker: here the coin's video is asked for again while the replay waits, and
     // its end is reported (once) to the replay's poll, which must not replay the level.
-    SceneManager* manager = layer()->getSceneManager();
+    auto* manager = static_cast<SceneManager*>(layer()->getSceneManager());
     RewardVideo::Show(RewardAsker::Shop);
     status(1);
     host->frames(1);

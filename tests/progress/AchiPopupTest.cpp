@@ -99,9 +99,10 @@ TEST_F(AchiPopupTest, ARewardClaimedMeanwhilePaysNothing) {
     showPopup(10);
     host->wait(0.4);
     EXPECT_EQ(AchievementInfo::Share()->ClaimReward(10), 2);
+    EXPECT_EQ(observer.posts, 1) << "the claim elsewhere tells the screens once";
     tapNode(rewardButton(10));
     EXPECT_EQ(coins(), before + 2);
-    EXPECT_EQ(observer.posts, 0);
+    EXPECT_EQ(observer.posts, 1) << "the press paid nothing, so it tells nothing";
     host->wait(0.35);
     EXPECT_EQ(popupRef.get(), nullptr);
 }

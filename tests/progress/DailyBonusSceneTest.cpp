@@ -14,7 +14,7 @@
 #include "engine/NotificationCenter.h"
 #include "engine/RecordingAudio.h"
 #include "engine/Sprite.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "menus/MainLayer.h"
 #include "progress/DailyBonusLayer.h"
 #include "shell/ZipResourceFileUtils.h"

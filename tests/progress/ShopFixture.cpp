@@ -15,7 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "progress/ShopModel.h"
 #include "shell/GameStart.h"
 #include "storage/GameData.h"

@@ -7,7 +7,7 @@
 #include "bridge/BridgeState.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "progress/ShopModel.h"
 #include "storage/GameData.h"
 

@@ -18,7 +18,7 @@
 #include "play/GameLayer.h"
 #include "play/LayerBetweenMainAndGame.h"
 #include "shell/AppDelegate.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/SceneManager.h"
 #include "menus/MainLayer.h"
 #include "shell/GameStart.h"

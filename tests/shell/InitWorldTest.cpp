@@ -24,7 +24,7 @@
 #include "play/GameLayer.h"
 #include "progress/AchievementInfo.h"
 #include "shell/AppDelegate.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/GameStart.h"
 #include "shell/InitWorld.h"
 #include "shell/SceneManager.h"

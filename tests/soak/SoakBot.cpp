@@ -10,7 +10,7 @@
 
 #include "engine/Menu.h"
 #include "engine/Scene.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "menus/MainLayer.h"
 #include "play/DialogLayer.h"
 #include "play/GameLayer.h"
@@ -19,7 +19,7 @@
 #include "progress/DailyBonusLayer.h"
 #include "rules/Board.h"
 #include "shell/AppDelegate.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/GameStart.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"

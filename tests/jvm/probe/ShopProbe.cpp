@@ -14,7 +14,7 @@
 #include "engine/Menu.h"
 #include "engine/Ref.h"
 #include "engine/SpriteFrameCache.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "progress/ShopLayer.h"
 #include "shell/GameStart.h"
 #include "storage/GameData.h"

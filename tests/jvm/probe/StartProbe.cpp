@@ -17,7 +17,7 @@
 #include "engine/SpriteFrameCache.h"
 #include "menus/MainLayer.h"
 #include "play/GameLayer.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/InitWorld.h"
 #include "storage/GameData.h"
 #include "util/LocalizedString.h"

@@ -1,4 +1,4 @@
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 
 #include <cstdint>
 

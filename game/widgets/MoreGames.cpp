@@ -1,4 +1,4 @@
-#include "util/MoreGames.h"
+#include "widgets/MoreGames.h"
 
 #include "bridge/ObjCalls.h"
 #include "util/SoundHelpers.h"

@@ -1,4 +1,4 @@
-#include "util/SoundSwitch.h"
+#include "widgets/SoundSwitch.h"
 
 #include "engine/Node.h"
 #include "storage/GameData.h"

@@ -5,7 +5,7 @@
 #include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Sprite.h"
-#include "menus/CCAlert.h"
+#include "widgets/CCAlert.h"
 #include "util/LocalizedString.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"

@@ -14,7 +14,7 @@
 
 #include "engine/BMFont.h"
 #include "engine/Layer.h"
-#include "menus/CCAlertDelegate.h"
+#include "widgets/CCAlertDelegate.h"
 
 namespace engine {
 class Menu;

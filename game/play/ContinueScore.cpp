@@ -1,0 +1,3 @@
+#include "play/ContinueScore.h"
+
+int CONTINUESCORE = 0;

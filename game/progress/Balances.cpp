@@ -1,0 +1,9 @@
+#include "progress/Balances.h"
+
+#include "engine/NotificationCenter.h"
+
+namespace balances {
+
+void Changed() { engine::NotificationCenter::getInstance()->postNotification(kChanged); }
+
+}  // namespace balances

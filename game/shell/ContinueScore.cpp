@@ -1,3 +1,0 @@
-#include "shell/ContinueScore.h"
-
-int CONTINUESCORE = 0;
