@@ -94,7 +94,9 @@ TEST_F(DailyBonusSceneTest, NewDayRuleOverATableOfDates) {
         {"month turn", {2026, 1, 31}, {2026, 2, 1}, true},
         {"day turn", {2026, 3, 5}, {2026, 3, 6}, true},
         {"same day", {2026, 3, 5}, {2026, 3, 5}, false},
-        {"clock set back to a later day of an earlier month", {2026, 3, 5}, {2026, 2, 10}, false},
+        {"clock set back to a later day of an earlier month", {2026, 3, 5}, {2026, 2, 10}, true},
+        {"clock set back a year to a later month", {2026, 3, 5}, {2025, 11, 20}, true},
+        {"clock set back a year to an earlier month and day", {2026, 3, 5}, {2025, 2, 1}, false},
         {"clock set back to an earlier day", {2026, 3, 5}, {2026, 2, 3}, false},
     };
     for (const Case& c : cases) {
