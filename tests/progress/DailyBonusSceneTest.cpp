@@ -217,7 +217,7 @@ TEST_F(DailyBonusSceneTest, TheMenuHostsTheGiftAndItsBackKeyWaits) {
     host->frames(1);
     auto* gift = dynamic_cast<DailyBonusLayer*>(menu()->getChildByTag(MainLayer::kTagDailyBonus));
     ASSERT_NE(gift, nullptr) << host->dumpTree();
-    EXPECT_EQ(gift->getZOrder(), 1);
+    EXPECT_GT(gift->getZOrder(), MainLayer::kZOrderDialog) << "the offer comes above an open list or shop";
     CCAlert* alert = offer(gift);
     ASSERT_NE(alert, nullptr) << "first start: a gift";
     host->back();
