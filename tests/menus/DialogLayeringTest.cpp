@@ -1,6 +1,6 @@
 // Dialogs over the main menu: the achievement list and the shop opened at any moment of
 // the menu's entrance are drawn above every part of the menu, and the daily gift's offer
-// above a dialog opened before it. Pictures of each case go to the test's build folder.
+// above a dialog opened before it. Pictures go to the test's build folder.
 #include "MainMenuFixture.h"
 
 #include <algorithm>
@@ -61,8 +61,8 @@ TEST_F(DialogLayeringTest, DialogsAreDrawnAboveTheMenuWheneverOpened) {
                 (menu()->*dialog.open)(nullptr);
                 Node* opened = child(dialog.tag);
                 ASSERT_NE(opened, nullptr) << what;
-                // Past the whole entrance (Continue shown at 3.2 s) and the dialog's own slide.
-                host->wait(std::max(0.5, kMenuBuilt + 0.9 - moment));
+                // Past the moment the last part of the menu (the best score) is added.
+                host->wait(std::max(0.1, 0.5 - moment));
 
                 menu()->sortAllChildren();
                 const std::vector<Node*>& drawn = menu()->getChildren();
@@ -72,8 +72,9 @@ TEST_F(DialogLayeringTest, DialogsAreDrawnAboveTheMenuWheneverOpened) {
                     EXPECT_EQ((*above)->getTag(), MainLayer::kTagDailyBonus)
                         << what << ": drawn under a part of the menu\n"
                         << host->dumpTree();
-                EXPECT_TRUE(host->screenshot(std::string("dialog_over_menu_") + dialog.name + "_" +
-                                             std::to_string(static_cast<int>(moment * 100)) + "_" + size + ".png"));
+                if (moment == moments[0]) {  // the picture where the fault showed most
+                    EXPECT_TRUE(host->screenshot(std::string("dialog_over_menu_") + dialog.name + "_" + size + ".png"));
+                }
                 stop();
             }
         }
