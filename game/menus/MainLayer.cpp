@@ -159,7 +159,7 @@ void MainLayer::callFuncNextAction(Node*, void*) {
     scheduleUpdate();
     CreateToolsMenu();
 
-    if (DailyBonusLayer* bonus = DailyBonusLayer::create()) addChild(bonus, 1, kTagDailyBonus);
+    if (DailyBonusLayer* bonus = DailyBonusLayer::create()) addChild(bonus, kZOrderDailyBonus, kTagDailyBonus);
 }
 
 void MainLayer::addBottomRowItem(const char* picture, void (MainLayer::*handler)(Ref*), float x, float y,
@@ -218,7 +218,7 @@ void MainLayer::CreateToolsMenu() {
 
     Menu* tools = Menu::create();
     tools->setPosition(0, -B);
-    addChild(tools, 1);
+    addChild(tools, kZOrderToolsBar);
 
     // The bar is a disabled item: it shows, never reacts, and passes its touches on.
     const int barWidth = static_cast<int>(W), barHeight = static_cast<int>(B);
@@ -310,7 +310,7 @@ void MainLayer::showExitPrompt() {
     LayerColor* prompt = LayerColor::create(Color4B(0, 0, 0, 150), win.width, win.height);
     prompt->setAnchorPoint(Vec2(0, 0));
     prompt->setPosition(0, 0);
-    addChild(prompt, 10, kTagExitPrompt);
+    addChild(prompt, kZOrderExitPrompt, kTagExitPrompt);
     LabelBMFont* message = LabelBMFont::create(LocalizedText("backMsg"), LocalizedLabelFont());
     // Kept 50 above the bottom row as on the design screen (a fixed 200 would sit on
     // the row of taller screens).
@@ -346,11 +346,11 @@ void MainLayer::menuCallbackMoregames(Ref*) { ShowMoreGames(); }
 
 void MainLayer::menuCallbackOpenAchi(Ref*) {
     PlayEffect("sound/click.mp3");
-    if (sceneManager_) sceneManager_->openAchievements(this, 0, kTagAchievements);
+    if (sceneManager_) sceneManager_->openAchievements(this, kZOrderDialog, kTagAchievements);
 }
 
 void MainLayer::menuCallbackOpenShop(Ref*) {
-    if (sceneManager_) sceneManager_->openShop(this, 0, kTagShop);  // plays the opening sound
+    if (sceneManager_) sceneManager_->openShop(this, kZOrderDialog, kTagShop);  // plays the opening sound
 }
 
 void MainLayer::menuCallbackSetsnd(Ref*) {

@@ -33,6 +33,15 @@ public:
     static constexpr int kTagSoundOn = 2;
     static constexpr int kTagSoundOff = 3;
     static constexpr int kTagRewardMark = 999;
+    // Drawing layers of the layer's children. The menu's own parts (background, logo,
+    // main menu, best score) lie at 0 and the wooden bar at 1; the achievement list and
+    // the shop lie above all of them, whenever they are opened during the entrance; the
+    // daily gift's alert comes above a dialog opened before it (it takes every touch),
+    // and the exit prompt above everything.
+    static constexpr int kZOrderToolsBar = 1;
+    static constexpr int kZOrderDialog = 2;
+    static constexpr int kZOrderDailyBonus = 3;
+    static constexpr int kZOrderExitPrompt = 10;
 
     static constexpr float kExitPromptSeconds = 3.0f;
 

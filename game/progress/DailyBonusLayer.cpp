@@ -44,6 +44,21 @@ xnCSVReader* loadTable() {
     return nullptr;
 }
 
+// The alert's panel is half the window high and lies 300 below the middle, which on a
+// window lower than 1200 reaches below the bottom edge; there the gift's panel is raised
+// to sit on the edge. The panel is the alert's one disabled picture item.
+void keepPanelOnScreen(CCAlert* alert) {
+    Menu* menu = alert->GetMenu();
+    if (!menu) return;
+    for (Node* child : menu->getChildren()) {
+        auto* panel = dynamic_cast<MenuItemSprite*>(child);
+        if (!panel || panel->isEnabled()) continue;
+        const float below = -panel->getBoundingBox().getMinY();
+        if (below > 0) panel->setPositionY(panel->getPositionY() + below);
+        return;
+    }
+}
+
 daily::Gift giftOf(xnCSVReader* table, int row) {
     return daily::ReadGift(table->FindValue(row, "type"), table->FindValue(row, "count"));
 }
@@ -85,6 +100,7 @@ void DailyBonusLayer::CheckDailyBonus(Node*) {
 void DailyBonusLayer::LoadDailyBonusMenu() {
     CCAlert* alert = CCAlert::create(LocalizedText("Daily_bonus"), kTagAlert, this, ALERT_OK, TextAlignment::Left);
     addChild(alert, 0, kTagAlert);
+    keepPanelOnScreen(alert);
     if (!m_table) return;
 
     const std::string icon = m_table->FindValue(m_giftRow, "Icon") + ".png";

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <tuple>
 
 #include "storage/GameData.h"
 
@@ -36,13 +35,19 @@ CalendarDate DateOf(const std::tm& local) {
 }
 
 bool IsNewDay(const CalendarDate& stored, const CalendarDate& today) {
-    return std::tie(today.year, today.month, today.day) > std::tie(stored.year, stored.month, stored.day);
+    // Three tests, each on its own: a later stored year does not stop the month test,
+    // nor a later stored month the day test.
+    if (today.year > stored.year) return true;
+    if (today.month > stored.month) return true;
+    return today.day > stored.day;
 }
 
 Gift ReadGift(const std::string& typeCell, const std::string& countCell) {
     Gift gift;
     int type = kGiftNone;
-    if (truncatedInRange(typeCell, kGiftCoins, kGiftHandsaw, type)) gift.type = type;
+    // An empty cell reads as 0, as the string-to-double reading gives: coins.
+    if (typeCell.empty()) gift.type = kGiftCoins;
+    else if (truncatedInRange(typeCell, kGiftCoins, kGiftHandsaw, type)) gift.type = type;
     gift.countValid = truncatedInRange(countCell, 1, kMaxGiftCount, gift.count);
     if (!gift.countValid) gift.count = 0;
     return gift;

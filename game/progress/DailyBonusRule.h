@@ -18,9 +18,10 @@ struct CalendarDate {
 
 CalendarDate DateOf(const std::tm& local);
 
-// True when today lies after the stored date, the dates compared as a whole (year, then
-// month, then day). A clock set back before the last gift gives nothing; a date never
-// stored (all zero) lies before any real day.
+// True when a new day has begun since the stored date: today's year is above the stored
+// one, or else its month is above the stored month, or else its day above the stored
+// day, each test on its own (a stored year later than today's does not stop the month
+// and day tests). A date never stored (all zero) gives a gift on any real day.
 bool IsNewDay(const CalendarDate& stored, const CalendarDate& today);
 
 enum GiftType { kGiftCoins = 0, kGiftHammer = 1, kGiftHandsaw = 2, kGiftNone = -1 };
@@ -34,8 +35,8 @@ struct Gift {
     bool countValid = false;
 };
 
-// The "type" and "count" cells read as decimal numbers truncated to int. A type other
-// than 0, 1, 2 gives kGiftNone; a count that is not a number from 1 to kMaxGiftCount is
+// The "type" and "count" cells read as decimal numbers truncated to int; an empty type
+// cell reads as 0 (coins). A type other than 0, 1, 2 gives kGiftNone; a count that is not a number from 1 to kMaxGiftCount is
 // not valid (the day offers nothing).
 Gift ReadGift(const std::string& typeCell, const std::string& countCell);
 

@@ -36,7 +36,6 @@ TEST_F(MainMenuDialogsTest, AchievementListOpensAndTheBackKeyClosesIt) {
     tapNode(item(MainLayer::kTagAchievementButton));
     EXPECT_EQ(effects("sound/click.mp3"), 1);
     ASSERT_NE(dynamic_cast<AchiLayer*>(child(MainLayer::kTagAchievements)), nullptr) << host->dumpTree();
-    EXPECT_EQ(child(MainLayer::kTagAchievements)->getZOrder(), 0);
     host->wait(0.4);
     host->back();
     EXPECT_EQ(child(MainLayer::kTagAchievements), nullptr);

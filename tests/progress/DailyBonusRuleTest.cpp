@@ -30,10 +30,19 @@ TEST(DailyBonusRule, NewDayOverATableOfDates) {
         {"day turn", on(2026, 3, 5), on(2026, 3, 6), true},
         {"a year later, earlier month and day", on(2025, 11, 30), on(2026, 1, 2), true},
         {"same day", on(2026, 3, 5), on(2026, 3, 5), false},
-        {"clock set back, later day of an earlier month", on(2026, 3, 5), on(2026, 2, 10), false},
+        // Each test on its own: an earlier month does not stop the day test, nor an
+        // earlier year the month and day tests.
+        {"clock set back, later day of an earlier month", on(2026, 3, 5), on(2026, 2, 10), true},
         {"clock set back, earlier day of an earlier month", on(2026, 3, 5), on(2026, 2, 3), false},
-        {"clock set back a year, later month", on(2026, 3, 5), on(2025, 12, 20), false},
+        {"clock set back, same day of an earlier month", on(2026, 3, 5), on(2026, 2, 5), false},
+        {"clock set back a year, later month", on(2026, 3, 5), on(2025, 12, 1), true},
+        {"clock set back a year, same month, later day", on(2026, 3, 5), on(2025, 3, 6), true},
+        {"clock set back a year, earlier month and day", on(2026, 3, 5), on(2025, 1, 2), false},
         {"clock set back a day", on(2026, 3, 5), on(2026, 3, 4), false},
+        {"damaged far-future year, later month", CalendarDate{8000, 2, 5}, on(2026, 4, 1), true},
+        {"damaged far-future year, later day", CalendarDate{8000, 2, 5}, on(2026, 3, 6), true},
+        {"damaged far-future year, same month and day", CalendarDate{8000, 2, 5}, on(2026, 3, 5), false},
+        {"year 0 stored with a late month and day", CalendarDate{0, 11, 31}, on(2026, 1, 1), true},
     };
     for (const Case& c : cases) EXPECT_EQ(daily::IsNewDay(c.stored, c.today), c.offered) << c.what;
 }
@@ -74,7 +83,8 @@ TEST(DailyBonusRule, ReadingARow) {
         {"0", "nan", daily::kGiftCoins, 0, false},
         {"0", "inf", daily::kGiftCoins, 0, false},
         {"0", "", daily::kGiftCoins, 0, false},  // a row the table lacks
-        {"", "", daily::kGiftNone, 0, false},
+        {"", "", daily::kGiftCoins, 0, false},  // a row the table lacks reads as empty cells
+        {"", "4", daily::kGiftCoins, 4, true},  // an empty type reads as 0
         {"1e30", "3", daily::kGiftNone, 3, true},
         {"coins", "3", daily::kGiftNone, 3, true},
     };
@@ -96,6 +106,7 @@ TEST(DailyBonusRule, PayingAddsToTheRightFieldOnly) {
     const Case cases[] = {
         {"0", "10", 20, 3, 3, true},  {"1", "2.7", 10, 5, 3, true}, {"2", "1", 10, 3, 4, true},
         {"3", "2", 10, 3, 3, false},  {"0", "-5", 10, 3, 3, false}, {"1", "100000", 10, 3, 3, false},
+        {"", "4", 14, 3, 3, true},
     };
     for (const Case& c : cases) {
         GameData data;  // 10 coins, 3 of each tool

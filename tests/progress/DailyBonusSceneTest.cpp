@@ -44,8 +44,10 @@ public:
 class DailyBonusSceneTest : public MainMenuFixture {
 protected:
     // Starts an empty screen on the given day with the given last-gift date.
-    void startOn(double clock, Stored stored) {
+    void startOn(double clock, Stored stored, int width = 640, int height = 1136) {
         MenuStart how;
+        how.width = width;
+        how.height = height;
         how.mainMenu = false;
         how.giftDue = true;
         how.clock = clock;
@@ -67,10 +69,11 @@ protected:
     }
     // The picture item the gift adds to the alert's menu (beside the confirm button).
     MenuItemSprite* picture(CCAlert* alert) const {
+        const Vec2 place(holder()->getContentSize().width * 0.25f, 280);
         for (Node* child : alert->GetMenu()->getChildren())
             if (child->getTag() != CCAlert::kButtonOk)
                 if (auto* item = dynamic_cast<MenuItemSprite*>(child))
-                    if (item->isEnabled() && item->getPosition() == Vec2(160, 280)) return item;
+                    if (item->isEnabled() && item->getPosition() == place) return item;
         return nullptr;
     }
     Stored storedDate() const {
@@ -94,7 +97,9 @@ TEST_F(DailyBonusSceneTest, NewDayRuleOverATableOfDates) {
         {"month turn", {2026, 1, 31}, {2026, 2, 1}, true},
         {"day turn", {2026, 3, 5}, {2026, 3, 6}, true},
         {"same day", {2026, 3, 5}, {2026, 3, 5}, false},
-        {"clock set back to a later day of an earlier month", {2026, 3, 5}, {2026, 2, 10}, false},
+        {"clock set back to a later day of an earlier month", {2026, 3, 5}, {2026, 2, 10}, true},
+        {"clock set back a year to a later month", {2026, 3, 5}, {2025, 11, 20}, true},
+        {"clock set back a year to an earlier month and day", {2026, 3, 5}, {2025, 2, 1}, false},
         {"clock set back to an earlier day", {2026, 3, 5}, {2026, 2, 3}, false},
     };
     for (const Case& c : cases) {
@@ -215,7 +220,7 @@ TEST_F(DailyBonusSceneTest, TheMenuHostsTheGiftAndItsBackKeyWaits) {
     host->frames(1);
     auto* gift = dynamic_cast<DailyBonusLayer*>(menu()->getChildByTag(MainLayer::kTagDailyBonus));
     ASSERT_NE(gift, nullptr) << host->dumpTree();
-    EXPECT_EQ(gift->getZOrder(), 1);
+    EXPECT_GT(gift->getZOrder(), MainLayer::kZOrderDialog) << "the offer comes above an open list or shop";
     CCAlert* alert = offer(gift);
     ASSERT_NE(alert, nullptr) << "first start: a gift";
     host->back();
@@ -229,4 +234,44 @@ TEST_F(DailyBonusSceneTest, TheMenuHostsTheGiftAndItsBackKeyWaits) {
     EXPECT_EQ(menu()->getChildByTag(MainLayer::kTagDailyBonus), nullptr);
     host->back();
     EXPECT_NE(menu()->getChildByTag(MainLayer::kTagExitPrompt), nullptr);
+}
+
+// The offer's panel (the window's width, half its height) lies 300 below the middle, so on
+// a screen lower than 1200 it would reach below the bottom edge: there it sits on the
+// edge, everywhere else where it is described. The picture, the count and the button keep
+// their height.
+TEST_F(DailyBonusSceneTest, TheOffersPanelStaysOnTheScreen) {
+    struct Screen {
+        int width, height;
+    };
+    const Screen screens[] = {{640, 1136}, {720, 1280}, {768, 1024}, {1080, 2340}, {1200, 1920}};
+    for (const Screen& screen : screens) {
+        const std::string what = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        startOn(noonOf(2026, 1, 1), Stored{2025, 12, 31}, screen.width, screen.height);
+        WeakPtr<DailyBonusLayer> gift(addGiftAndCheck());
+        CCAlert* alert = offer(gift.get());
+        ASSERT_NE(alert, nullptr) << what;
+        host->wait(0.35);  // the panel has slid in
+        const Size win = holder()->getContentSize();
+        Node* panel = nullptr;
+        for (Node* child : alert->GetMenu()->getChildren())
+            if (auto* item = dynamic_cast<MenuItemSprite*>(child))
+                if (!item->isEnabled()) panel = item;
+        ASSERT_NE(panel, nullptr) << what;
+        const Vec2 low = panel->convertToWorldSpace(Vec2(0, 0));
+        const Vec2 high = panel->convertToWorldSpace(Vec2(panel->getContentSize().width, panel->getContentSize().height));
+        EXPECT_GE(low.y, 0) << what << ": the panel's lower edge is on the screen";
+        EXPECT_LE(high.y, win.height) << what;
+        EXPECT_FLOAT_EQ(low.x, 0) << what;
+        EXPECT_FLOAT_EQ(high.x, win.width) << what;
+        if (win.height >= 1200) {
+            EXPECT_EQ(panel->getPosition(), Vec2(win.width / 2, win.height / 2 - 300)) << what << ": as described";
+        } else {
+            EXPECT_FLOAT_EQ(low.y, 0) << what << ": raised only as far as the edge";
+        }
+        EXPECT_NE(picture(alert), nullptr) << what << ": the gift's picture keeps its place";
+        EXPECT_FLOAT_EQ(alert->GetMenu()->getChildByTag(CCAlert::kButtonOk)->getPositionY(), 280) << what;
+        EXPECT_TRUE(host->screenshot("daily_gift_panel_" + what + ".png"));
+        stop();
+    }
 }
