@@ -11,6 +11,7 @@ bash scripts/test_optimised.sh
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" "$@"
+bash scripts/test_web.sh
 bash scripts/test_fuzz.sh
 bash scripts/test_tsan.sh
 bash scripts/test_arm64.sh
