@@ -146,7 +146,7 @@ void Director::setFrameKeeper(FrameKeeper* keeper) {
     if (keeper == keeper_) return;
     keeper_ = keeper;
     history_.clear();
-    markForRedraw();
+    markForThisFrame();  // the next frame is drawn whole (hosts set this before a frame)
 }
 
 void Director::drawWholeFrame() {
