@@ -136,7 +136,7 @@ void GLRenderer::resetGraphicsState() {
     createGLObjects();  // the target is bound again by the next beginFrame
 }
 
-void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+void GLRenderer::startFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
                             Color4B clear) {
     vertices_.clear();
     pendingTexture_ = nullptr;
@@ -152,6 +152,14 @@ void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixel
     target_.fbo = unsigned(bound);
     target_.pixels = viewportPixels;
     target_.world = designRect;
+    fbWidth_ = fbWidth;
+    fbHeight_ = fbHeight;
+    clear_ = clear;
+}
+
+void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+                            Color4B clear) {
+    startFrame(fbWidth, fbHeight, viewportPixels, designRect, clear);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -173,21 +181,7 @@ void GLRenderer::endFrame() {
 
 void GLRenderer::beginPartialFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
                                    Color4B clear) {
-    vertices_.clear();
-    pendingTexture_ = nullptr;
-    targetStack_.clear();
-    scissors_.clear();
-    drawCalls_ = 0;
-    quads_ = 0;
-    GLint bound = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    target_ = Target{};
-    target_.fbo = unsigned(bound);
-    target_.pixels = viewportPixels;
-    target_.world = designRect;
-    fbWidth_ = fbWidth;
-    fbHeight_ = fbHeight;
-    clear_ = clear;
+    startFrame(fbWidth, fbHeight, viewportPixels, designRect, clear);
     frameQuads_.clear();
     batches_.clear();
     clips_.clear();

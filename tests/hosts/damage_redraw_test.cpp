@@ -14,7 +14,9 @@
 #include "ScriptedApp.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/LabelBMFont.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "shell/ContinueScore.h"
@@ -30,7 +32,26 @@ struct Tally {
     int partial = 0;  // of those, drawn from damage only
 };
 
-// Steps frames; after each drawn one the picture is compared with a whole redraw.
+// The picture on the framebuffer against a whole redraw of the same moment.
+void compareWithWhole(hosts::HeadlessHost& host, const std::string& what) {
+    const engine::Image fromDamage = host.capture();
+    Director::getInstance()->drawWholeFrame();
+    glFlush();
+    const engine::Image whole = host.capture();
+    ASSERT_EQ(fromDamage.rgba.size(), whole.rgba.size());
+    if (fromDamage.rgba == whole.rgba) return;
+    std::size_t at = 0;
+    while (fromDamage.rgba[at] == whole.rgba[at]) ++at;
+    const int pixel = int(at / 4);
+    const std::string stem = "damage_" + std::to_string(::getpid()) + "_";
+    engine::writePNG(stem + "partial.png", fromDamage);
+    engine::writePNG(stem + "whole.png", whole);
+    FAIL() << what << ": first differing pixel at x " << pixel % whole.width << ", y " << pixel / whole.width
+           << " (top-down); pictures in " << stem << "*.png";
+}
+
+// Steps frames; after each drawn one, and at the end (a change that drew nothing must
+// not leave an old picture behind), the picture is compared with a whole redraw.
 void compareFrames(hosts::HeadlessHost& host, int frames, const std::string& what, Tally& tally) {
     Director* director = Director::getInstance();
     for (int i = 0; i < frames; ++i) {
@@ -38,21 +59,10 @@ void compareFrames(hosts::HeadlessHost& host, int frames, const std::string& wha
         if (!director->drewLastFrame()) continue;
         ++tally.drawn;
         if (!director->lastFrameWhole()) ++tally.partial;
-        const engine::Image fromDamage = host.capture();
-        director->drawWholeFrame();
-        glFlush();
-        const engine::Image whole = host.capture();
-        ASSERT_EQ(fromDamage.rgba.size(), whole.rgba.size());
-        if (fromDamage.rgba == whole.rgba) continue;
-        std::size_t at = 0;
-        while (fromDamage.rgba[at] == whole.rgba[at]) ++at;
-        const int pixel = int(at / 4);
-        const std::string stem = "damage_" + std::to_string(::getpid()) + "_";
-        engine::writePNG(stem + "partial.png", fromDamage);
-        engine::writePNG(stem + "whole.png", whole);
-        FAIL() << what << ", frame " << i << ": first differing pixel at x " << pixel % whole.width << ", y "
-               << pixel / whole.width << " (top-down); pictures in " << stem << "*.png";
+        compareWithWhole(host, what + ", frame " + std::to_string(i));
+        if (::testing::Test::HasFatalFailure()) return;
     }
+    compareWithWhole(host, what + ", at the end");
 }
 
 class DamageRedrawTest : public ::testing::Test {
@@ -177,6 +187,13 @@ TEST(DamageRedrawEngineTest, EachKindOfChangeDrawnFromDamageEqualsWholeFrame) {
              stage->removeAllChildren();
          },
          false},
+        {"a label's text changed to a shorter one",
+         [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) {
+             auto* label = static_cast<engine::LabelBMFont*>(s->getChildByTag(7));
+             ASSERT_NE(label, nullptr);
+             ASSERT_GT(label->getContentSize().width, 0) << "the font did not load";
+             label->setString("1");
+         }},
         {"sliding in as a popup", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) {
              s->runAction(engine::MoveTo::create(0.5f, engine::Vec2(200, 10)));
          }},
@@ -201,8 +218,13 @@ TEST(DamageRedrawEngineTest, EachKindOfChangeDrawnFromDamageEqualsWholeFrame) {
             other->setPosition(60, 500);
             stage->addChild(other);
             subject = engine::LayerColor::create(engine::Color4B(220, 30, 30, 180), 140, 90);
-            subject->setPosition(90, 560);
+            subject->setPosition(90, 160);
             other->addChild(subject);
+            engine::FileUtils::getInstance()->setSearchPaths({"fonts"});
+            if (auto* label = engine::LabelBMFont::create("SCORE 123456", "star_en.fnt")) {
+                label->setPosition(70, 60);
+                subject->addChild(label, 1, 7);
+            }
             return scene;
         }))) << host.error();
         host.frames(2);

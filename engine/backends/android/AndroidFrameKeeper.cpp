@@ -16,6 +16,7 @@
 
 #include "engine/AndroidSurface.h"
 #include "engine/Director.h"
+#include "engine/Graphics.h"
 
 namespace engine {
 namespace android {
@@ -25,14 +26,6 @@ namespace {
 constexpr int kEglExtensions = 0x3055;  // EGL_EXTENSIONS
 constexpr int kEglDraw = 0x3059;        // EGL_DRAW
 constexpr int kEglBufferAge = 0x313D;   // EGL_BUFFER_AGE_EXT == EGL_BUFFER_AGE_KHR
-
-bool hasWord(const char* list, const char* name) {
-    if (!list) return false;
-    const size_t len = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += len)
-        if ((p == list || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0')) return true;
-    return false;
-}
 
 void* eglFunction(const char* name) {
     static const char* const libs[] = {"libEGL.so", "libEGL.so.1", nullptr};
@@ -105,8 +98,8 @@ private:
         egl_.setDamageRegion = nullptr;
         if (!display_ || !egl_.queryString) return;
         const char* ext = egl_.queryString(display_, kEglExtensions);
-        const bool partialUpdate = hasWord(ext, "EGL_KHR_partial_update");
-        age_ = partialUpdate || hasWord(ext, "EGL_EXT_buffer_age");
+        const bool partialUpdate = hasExtensionName(ext, "EGL_KHR_partial_update");
+        age_ = partialUpdate || hasExtensionName(ext, "EGL_EXT_buffer_age");
         if (partialUpdate)
             egl_.setDamageRegion = reinterpret_cast<Egl::SetDamageRegion>(eglFunction("eglSetDamageRegionKHR"));
     }

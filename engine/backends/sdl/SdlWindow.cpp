@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Director.h"
+#include "engine/Graphics.h"
 #include "engine/Image.h"
 #include "engine/Renderer.h"
 
@@ -40,14 +41,6 @@ const std::string& SdlWindow::lastError() { return errorText(); }
 // ---- keeping the picture ----
 
 namespace {
-bool hasWord(const char* list, const char* name) {
-    if (!list) return false;
-    const size_t len = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += len)
-        if ((p == list || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0')) return true;
-    return false;
-}
-
 // GLX and EGL are reached through the libraries SDL has loaded (nothing is linked):
 // their core functions by name, extension functions through their GetProcAddress.
 void* loadedSymbol(const char* const* libs, const char* name) {
@@ -108,10 +101,10 @@ struct SdlWindow::Keeping : FrameKeeper {
                 display = dpy;
                 surface = getSurface(kEglDraw);
                 querySurface = reinterpret_cast<EglQuerySurface>(eglSymbol("eglQuerySurface"));
-                if (hasWord(ext, "EGL_EXT_buffer_age") && querySurface && surface) kind = Kind::EglAge;
-                if (hasWord(ext, "EGL_KHR_swap_buffers_with_damage"))
+                if (hasExtensionName(ext, "EGL_EXT_buffer_age") && querySurface && surface) kind = Kind::EglAge;
+                if (hasExtensionName(ext, "EGL_KHR_swap_buffers_with_damage"))
                     swapWithDamage = reinterpret_cast<EglSwapWithDamage>(eglExtension("eglSwapBuffersWithDamageKHR"));
-                else if (hasWord(ext, "EGL_EXT_swap_buffers_with_damage"))
+                else if (hasExtensionName(ext, "EGL_EXT_swap_buffers_with_damage"))
                     swapWithDamage = reinterpret_cast<EglSwapWithDamage>(eglExtension("eglSwapBuffersWithDamageEXT"));
                 return;
             }
@@ -133,9 +126,9 @@ struct SdlWindow::Keeping : FrameKeeper {
         const char* ext = queryExtensions(display, screen);
         queryDrawable = reinterpret_cast<GlxQueryDrawable>(glxSymbol("glXQueryDrawable"));
         copySubBuffer = reinterpret_cast<GlxCopySubBuffer>(glxExtension("glXCopySubBufferMESA"));
-        if (hasWord(ext, "GLX_EXT_buffer_age") && queryDrawable)
+        if (hasExtensionName(ext, "GLX_EXT_buffer_age") && queryDrawable)
             kind = Kind::GlxAge;
-        else if (hasWord(ext, "GLX_MESA_copy_sub_buffer") && copySubBuffer)
+        else if (hasExtensionName(ext, "GLX_MESA_copy_sub_buffer") && copySubBuffer)
             kind = Kind::CopySubBuffer;
     }
 

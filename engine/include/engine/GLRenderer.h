@@ -71,6 +71,7 @@ private:
         size_t first, count;  // quads in frameQuads_
     };
 
+    void startFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect, Color4B clear);
     void createGLObjects();
     void applyTarget();
     void applyScissor();
