@@ -53,6 +53,7 @@ measure() {  # screen keep
   sleep "$WINDOW"
   t1=$(ticks "$PID"); s1=$(date +%s.%N)
   kill "$PID" 2>/dev/null || true; wait "$PID" 2>/dev/null || true; PID=""
+  [[ "$keep" == 1 ]] && cp "$TMP/out.log" "$TMP/kept.log"
   awk -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v hz="$HZ" 'BEGIN { printf "%.2f", 100 * (t1 - t0) / hz / (s1 - s0) }'
 }
 
@@ -71,4 +72,4 @@ for screen in $SCREENS; do
   case "$screen" in menu) steps="$HEADLESS_MENU";; board) steps="$HEADLESS_BOARD";; pause) steps="$HEADLESS_PAUSE";; esac
   printf "%-14s %12s %12s   %s\n" "$screen" "$damage" "$whole" "$(drawn "$steps")"
 done
-grep -h "picture kept by" "$TMP/out.log" 2>/dev/null | head -1 || true
+grep -h "picture kept by" "$TMP/kept.log" 2>/dev/null | head -1 || true
