@@ -136,7 +136,7 @@ void GLRenderer::resetGraphicsState() {
     createGLObjects();  // the target is bound again by the next beginFrame
 }
 
-void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+void GLRenderer::startFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
                             Color4B clear) {
     vertices_.clear();
     pendingTexture_ = nullptr;
@@ -152,6 +152,14 @@ void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixel
     target_.fbo = unsigned(bound);
     target_.pixels = viewportPixels;
     target_.world = designRect;
+    fbWidth_ = fbWidth;
+    fbHeight_ = fbHeight;
+    clear_ = clear;
+}
+
+void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+                            Color4B clear) {
+    startFrame(fbWidth, fbHeight, viewportPixels, designRect, clear);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -162,9 +170,147 @@ void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixel
 }
 
 void GLRenderer::endFrame() {
+    if (recording_) {
+        endPartialFrame(nullptr);
+        return;
+    }
     flush();
     lastDrawCalls_ = drawCalls_;
     lastQuads_ = quads_;
+}
+
+void GLRenderer::beginPartialFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+                                   Color4B clear) {
+    startFrame(fbWidth, fbHeight, viewportPixels, designRect, clear);
+    frameQuads_.clear();
+    batches_.clear();
+    clips_.clear();
+    clip_ = -1;
+    recording_ = true;
+    recordedWhole_ = false;
+}
+
+void GLRenderer::drawRecordedWhole() {
+    recording_ = false;
+    recordedWhole_ = true;
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(GLint(target_.pixels.origin.x), GLint(target_.pixels.origin.y), GLsizei(target_.pixels.size.width),
+               GLsizei(target_.pixels.size.height));
+    replay(nullptr);
+    applyScissor();  // the clip the visit is in now
+}
+
+bool GLRenderer::endPartialFrame(const std::vector<PixelRect>* rects) {
+    if (!recording_) {  // drawn whole already
+        flush();
+        lastDrawCalls_ = drawCalls_;
+        lastQuads_ = quads_;
+        return true;
+    }
+    if (!rects) {
+        drawRecordedWhole();
+    } else {
+        recording_ = false;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+        glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
+        for (const PixelRect& r : *rects) {
+            if (r.area() <= 0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.x, r.y, r.w, r.h);
+            glViewport(0, 0, fbWidth_, fbHeight_);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glViewport(GLint(target_.pixels.origin.x), GLint(target_.pixels.origin.y),
+                       GLsizei(target_.pixels.size.width), GLsizei(target_.pixels.size.height));
+            replay(&r);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    flush();
+    lastDrawCalls_ = drawCalls_;
+    lastQuads_ = quads_;
+    return rects == nullptr || recordedWhole_;
+}
+
+PixelRect GLRenderer::coverPixels(const Rect& world) const {
+    const Rect px = worldToPixels(world);
+    auto edge = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
+    // One pixel more on each side: a quad edge that lands on a pixel centre after rounding
+    // must still be inside.
+    const int x0 = int(std::floor(edge(px.getMinX()))) - 1, y0 = int(std::floor(edge(px.getMinY()))) - 1;
+    const int x1 = int(std::ceil(edge(px.getMaxX()))) + 1, y1 = int(std::ceil(edge(px.getMaxY()))) + 1;
+    const int cx0 = std::max(0, x0), cy0 = std::max(0, y0);
+    const int cx1 = std::min(fbWidth_ > 0 ? fbWidth_ : x1, x1), cy1 = std::min(fbHeight_ > 0 ? fbHeight_ : y1, y1);
+    if (cx1 <= cx0 || cy1 <= cy0) return PixelRect{};
+    return PixelRect{cx0, cy0, cx1 - cx0, cy1 - cy0};
+}
+
+void GLRenderer::replay(const PixelRect* rect) {
+    std::vector<Quad>& kept = keptQuads_;
+    for (const Batch& b : batches_) {
+        PixelRect scissor{};
+        bool scissored = false;
+        if (b.clip >= 0) {
+            scissor = clipPixels(clips_[size_t(b.clip)]);
+            scissored = true;
+        }
+        if (rect) {
+            if (scissored) {
+                const int x0 = std::max(scissor.x, rect->x), y0 = std::max(scissor.y, rect->y);
+                const int x1 = std::min(scissor.x + scissor.w, rect->x + rect->w);
+                const int y1 = std::min(scissor.y + scissor.h, rect->y + rect->h);
+                scissor = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+            } else {
+                scissor = *rect;
+                scissored = true;
+            }
+            if (scissor.area() <= 0) continue;
+        }
+        if (scissored) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(scissor.x, scissor.y, scissor.w, scissor.h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        pendingTexture_ = b.texture;
+        pendingBlend_ = b.blend;
+        const Quad* q = &frameQuads_[b.first];
+        size_t n = b.count;
+        if (rect) {
+            // Quads wholly outside the rectangle cannot touch its pixels.
+            kept.clear();
+            for (size_t i = 0; i < n; ++i) {
+                float x0 = q[i].v[0].x, x1 = x0, y0 = q[i].v[0].y, y1 = y0;
+                for (const QuadVertex& v : q[i].v) {
+                    x0 = std::min(x0, v.x);
+                    x1 = std::max(x1, v.x);
+                    y0 = std::min(y0, v.y);
+                    y1 = std::max(y1, v.y);
+                }
+                const PixelRect c = coverPixels(Rect(x0, y0, x1 - x0, y1 - y0));
+                if (c.x < rect->x + rect->w && rect->x < c.x + c.w && c.y < rect->y + rect->h && rect->y < c.y + c.h)
+                    kept.push_back(q[i]);
+            }
+            q = kept.data();
+            n = kept.size();
+        }
+        while (n > 0) {
+            const size_t take = std::min(n, size_t(kMaxQuadsPerCall));
+            vertices_.resize(take * 4);
+            std::memcpy(vertices_.data(), q, take * sizeof(Quad));
+            drawPending();
+            q += take;
+            n -= take;
+        }
+    }
+    pendingTexture_ = nullptr;
 }
 
 void GLRenderer::applyTarget() {
@@ -183,12 +329,8 @@ Rect GLRenderer::worldToPixels(const Rect& w) const {
                 w.size.width * sx, w.size.height * sy);
 }
 
-void GLRenderer::applyScissor() {
-    if (scissors_.size() <= target_.scissorBase) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    Rect px = worldToPixels(scissors_.back());
+PixelRect GLRenderer::clipPixels(const Rect& world) const {
+    Rect px = worldToPixels(world);
     // Whole pixels, kept to a sane range (a clip of NaN or infinite size must not reach an int).
     auto pixelEdge = [](float v) {
         if (!(v > -1e6f)) return -1e6f;
@@ -197,8 +339,27 @@ void GLRenderer::applyScissor() {
     };
     float x0 = pixelEdge(px.getMinX()), y0 = pixelEdge(px.getMinY());
     float x1 = pixelEdge(px.getMaxX()), y1 = pixelEdge(px.getMaxY());
+    return PixelRect{int(x0), int(y0), int(std::max(0.f, x1 - x0)), int(std::max(0.f, y1 - y0))};
+}
+
+void GLRenderer::applyScissor() {
+    if (recording_) return;  // recorded with each batch instead
+    if (scissors_.size() <= target_.scissorBase) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const PixelRect r = clipPixels(scissors_.back());
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(x0), GLint(y0), GLsizei(std::max(0.f, x1 - x0)), GLsizei(std::max(0.f, y1 - y0)));
+    glScissor(r.x, r.y, r.w, r.h);
+}
+
+void GLRenderer::noteClip() {
+    if (scissors_.size() <= target_.scissorBase) {
+        clip_ = -1;
+        return;
+    }
+    clips_.push_back(scissors_.back());
+    clip_ = int(clips_.size()) - 1;
 }
 
 void GLRenderer::pushScissor(const Rect& worldRect) {
@@ -208,6 +369,7 @@ void GLRenderer::pushScissor(const Rect& worldRect) {
         r = Rect();  // a clip nobody can compute shows nothing
     if (scissors_.size() > target_.scissorBase) r = intersect(scissors_.back(), r);
     scissors_.push_back(r);
+    if (recording_) noteClip();
     applyScissor();
 }
 
@@ -215,10 +377,12 @@ void GLRenderer::popScissor() {
     if (scissors_.size() <= target_.scissorBase) return;  // unbalanced pop: ignore
     flush();
     scissors_.pop_back();
+    if (recording_) noteClip();
     applyScissor();
 }
 
 void GLRenderer::pushTarget(unsigned fbo, int pixelW, int pixelH, const Rect& worldRect) {
+    if (recording_) drawRecordedWhole();
     flush();
     targetStack_.push_back(target_);
     target_.fbo = fbo;
@@ -250,6 +414,26 @@ void GLRenderer::useProgram(const Program& p) {
 
 void GLRenderer::drawQuads(const Texture2D* texture, const Quad* quads, int count, BlendMode blend) {
     if (!quads || count <= 0) return;
+    // Where this drew, for the node being visited (see Renderer::takeDrawnBounds).
+    float x0 = quads[0].v[0].x, x1 = x0, y0 = quads[0].v[0].y, y1 = y0;
+    for (int i = 0; i < count; ++i)
+        for (const QuadVertex& v : quads[i].v) {
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y);
+            y1 = std::max(y1, v.y);
+        }
+    Rect bounds(x0, y0, x1 - x0, y1 - y0);
+    if (scissors_.size() > target_.scissorBase) bounds = intersectRects(bounds, scissors_.back());
+    addDrawnBounds(bounds);
+    if (recording_) {
+        if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
+            batches_.back().clip != clip_)
+            batches_.push_back(Batch{texture, blend, clip_, frameQuads_.size(), 0});
+        frameQuads_.insert(frameQuads_.end(), quads, quads + count);
+        batches_.back().count += size_t(count);
+        return;
+    }
     if (!vertices_.empty() && (texture != pendingTexture_ || blend != pendingBlend_)) flush();
     pendingTexture_ = texture;
     pendingBlend_ = blend;
@@ -271,6 +455,11 @@ void GLRenderer::drawQuads(const Texture2D* texture, const Quad* quads, int coun
 }
 
 void GLRenderer::flush() {
+    if (recording_) return;  // drawn by endPartialFrame
+    drawPending();
+}
+
+void GLRenderer::drawPending() {
     if (vertices_.empty()) return;
     if (pendingTexture_ && pendingTexture_->glName() == 0) {
         vertices_.clear();  // a texture without GL storage would sample as opaque black

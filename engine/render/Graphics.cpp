@@ -38,6 +38,14 @@ bool readFramebuffer(int x, int y, int w, int h, Image& out) {
     return true;
 }
 
+bool hasExtensionName(const char* list, const char* name) {
+    if (!list || !name || !*name) return false;
+    const size_t len = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += len)
+        if ((p == list || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0')) return true;
+    return false;
+}
+
 bool saveFramebufferPNG(const std::string& path, int w, int h) {
     Image image;
     if (!readFramebuffer(0, 0, w, h, image)) return false;

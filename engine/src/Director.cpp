@@ -137,25 +137,104 @@ void Director::mainLoop(float dt) {
     if (!paused_) scheduler_.update(dt);
     if (next_) switchToNextScene();
     drewLastFrame_ = false;
-    if (isRedrawMarked() && Renderer::current()) {
-        // Cleared first: a change made while drawing is drawn in the next frame.
-        clearRedrawMark();
-        drawScene();
-        drewLastFrame_ = true;
-        ++drawnFrames_;
-    }
+    if (isRedrawMarked() && Renderer::current()) drawScene(false);
     ++totalFrames_;
     AutoreleasePool::instance().drain();
 }
 
-void Director::drawScene() {
+void Director::setFrameKeeper(FrameKeeper* keeper) {
+    if (keeper == keeper_) return;
+    keeper_ = keeper;
+    history_.clear();
+    markForThisFrame();  // the next frame is drawn whole (hosts set this before a frame)
+}
+
+void Director::drawWholeFrame() {
+    if (Renderer::current()) drawScene(true);
+}
+
+namespace {
+std::vector<PixelRect> mergePixels(const std::vector<PixelRect>& rects) {
+    RedrawRegion merged;
+    for (const PixelRect& r : rects) merged.add(Rect(float(r.x), float(r.y), float(r.w), float(r.h)));
+    std::vector<PixelRect> out;
+    for (const Rect& r : merged.rects())
+        out.push_back(PixelRect{int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)});
+    return out;
+}
+}  // namespace
+
+void Director::drawScene(bool whole) {
     Renderer* renderer = Renderer::current();
     if (!renderer) return;
-    renderer->beginFrame(static_cast<int>(frameSize_.width), static_cast<int>(frameSize_.height), viewport_,
-                         Rect(0, 0, designSize_.width, designSize_.height), clearColor_);
+    // Taken first: a change made while drawing is drawn in the next frame.
+    if (whole)
+        region_.addWhole();
+    else
+        takeRedrawMark(region_);
+    const int fbW = static_cast<int>(frameSize_.width), fbH = static_cast<int>(frameSize_.height);
+    const Rect design(0, 0, designSize_.width, designSize_.height);
+    const int age = keeper_ && renderer->supportsPartialFrames() ? keeper_->bufferAge() : 0;
+    // A transition draws offscreen and changes every pixel; a new size or an old buffer
+    // beyond the kept history has nothing to build on.
+    bool partial = !region_.whole() && age >= 1 && std::size_t(age) <= kHistory + 1 && fbW == lastFbWidth_ &&
+                   fbH == lastFbHeight_ && !(running_ && running_->isTransition());
+    for (int i = 0; partial && i < age - 1; ++i)
+        if (std::size_t(i) >= history_.size() || history_[std::size_t(i)].empty()) partial = false;
+    renderer->takeDrawnBounds();
+    renderer->newDamage().clear();
+    if (partial)
+        renderer->beginPartialFrame(fbW, fbH, viewport_, design, clearColor_);
+    else
+        renderer->beginFrame(fbW, fbH, viewport_, design, clearColor_);
     if (running_) running_->visit(*renderer, AffineTransform::identity());
     if (overlay_) overlay_->visit(*renderer, AffineTransform::identity());
-    renderer->endFrame();
+    lastRects_.clear();
+    bool drewWhole = !partial;
+    if (partial) {
+        region_.add(renderer->newDamage());
+        std::vector<PixelRect> own;
+        for (const Rect& r : region_.rects()) {
+            const PixelRect px = renderer->coverPixels(r);
+            if (px.area() > 0) own.push_back(px);
+        }
+        std::vector<PixelRect> all = own;
+        for (int i = 0; i < age - 1; ++i)
+            all.insert(all.end(), history_[std::size_t(i)].begin(), history_[std::size_t(i)].end());
+        lastRects_ = mergePixels(all);
+        long long area = 0;
+        for (const PixelRect& r : lastRects_) area += r.area();
+        if (area > kWholeFrameShare * double(fbW) * double(fbH)) {
+            drewWhole = renderer->endPartialFrame(nullptr);
+        } else {
+            if (keeper_ && !lastRects_.empty()) keeper_->willDraw(lastRects_);
+            drewWhole = renderer->endPartialFrame(&lastRects_);
+            if (!drewWhole) {
+                // What this frame changed goes into the history as it is (older buffers
+                // need it); what it repaired for this buffer is there already.
+                if (!own.empty()) {
+                    history_.insert(history_.begin(), mergePixels(own));
+                    if (history_.size() > kHistory) history_.pop_back();
+                }
+                drawnPixels_ += std::uint64_t(area);
+                drewLastFrame_ = area > 0;
+            }
+        }
+    } else {
+        renderer->endFrame();
+    }
+    if (drewWhole) {
+        lastRects_.clear();
+        history_.insert(history_.begin(), std::vector<PixelRect>{});
+        if (history_.size() > kHistory) history_.pop_back();
+        drawnPixels_ += std::uint64_t(fbW > 0 ? fbW : 0) * std::uint64_t(fbH > 0 ? fbH : 0);
+        drewLastFrame_ = true;
+    }
+    lastWhole_ = drewWhole;
+    if (drewLastFrame_) ++drawnFrames_;
+    lastFbWidth_ = fbW;
+    lastFbHeight_ = fbH;
+    region_.clear();
 }
 
 double Director::secondsUntilNextFrame() const {

@@ -56,7 +56,16 @@ Node::~Node() {
 Node* Node::create() { return createAutoreleased<Node>(); }
 
 void Node::markChanged() const {
-    if (running_) markForRedraw();
+    if (!running_) return;
+    // The old place once; later changes before the next frame only keep the mark set.
+    markForRedraw(damaged_ ? Rect() : drawn_);
+    damaged_ = true;
+}
+
+void Node::markLeaving() {
+    if (running_) markForRedraw(drawn_);
+    drawn_ = Rect();
+    damaged_ = false;
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -191,11 +200,12 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->parent_ = this;
     child->tag_ = tag;
     insertChild(child, zOrder);
-    markChanged();
     if (running_ && !child->running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
     }
+    // Its new place is found when the next frame visits it.
+    child->markChanged();
 }
 
 void Node::insertChild(Node* child, int zOrder) {
@@ -221,6 +231,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     // Keep it alive through its own exit callbacks.
     child->retain();
+    child->markLeaving();
     if (child->running_) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -233,7 +244,7 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     }
     if (index < children_.size()) {
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-        markChanged();
+        if (running_) markForRedraw(Rect());
         child->parent_ = nullptr;
         child->release();  // the parent's reference
     }
@@ -247,8 +258,8 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
-    if (!old.empty()) markChanged();
     for (Node* c : old) {
+        c->markLeaving();
         if (c->running_) {
             c->onExitTransitionDidStart();
             c->onExit();
@@ -268,7 +279,7 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->arrival_ = ++nextArrival;
     childrenDirty_ = true;
-    markChanged();
+    child->markChanged();  // the drawing order changes only where the child is
 }
 
 void Node::sortAllChildren() {
@@ -323,7 +334,12 @@ void Node::cleanup() {
 // ---- drawing ----
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
-    if (!visible_) return;
+    if (!visible_) {  // hiding marked the old place; nothing is drawn now
+        drawn_ = Rect();
+        damaged_ = false;
+        return;
+    }
+    const Rect before = renderer.takeDrawnBounds();
     const AffineTransform world = parentWorld.concat(nodeToParentTransform());
     sortAllChildren();
     std::size_t i = 0;
@@ -331,6 +347,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentWorld) {
     for (; i < n && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world);
     draw(renderer, world);
     for (; i < n; ++i) children_[i]->visit(renderer, world);
+    drawn_ = renderer.takeDrawnBounds();
+    renderer.addDrawnBounds(uniteRects(before, drawn_));
+    if (damaged_) {
+        damaged_ = false;
+        renderer.newDamage().add(drawn_);
+    }
 }
 
 // ---- actions ----

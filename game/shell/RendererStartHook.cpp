@@ -30,6 +30,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_Quorvane_lib_HueDropRenderer_nativeIn
                                                                                    jint h) {
     engine::Director* director = engine::Director::getInstance();
     if (director->hasFrameSize()) {
+        engine::android::forgetSurfaceKeeping();  // a new surface: ask its EGL again
         engine::restoreGraphicsContext();
         engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
         director->setGLDefaultValues();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,7 +185,7 @@ void runFrames(Desktop& d) {
         last = now;
         d.keyboard->refresh();
         director->mainLoop(float(std::min(elapsed, planned + 0.25)));
-        if (director->drewLastFrame()) d.window->swapBuffers();
+        if (director->drewLastFrame()) d.window->present(director->lastFrameWhole(), director->lastFrameRects());
     }
 }
 
@@ -229,7 +230,8 @@ void runRecordedFrames(Desktop& d, hosts::DesktopRecording& recording) {
                 recording.frameStepped();
                 drew = drew || director->drewLastFrame();
             }
-            if (drew) d.window->swapBuffers();
+            // Several frames at once: the window gets the whole picture.
+            if (drew) d.window->present(true, {});
         } else {
             owed = 0;
         }
@@ -327,6 +329,9 @@ int main(int argc, char** argv) {
         engine::Renderer::setCurrent(&renderer);
         engine::Director* director = engine::Director::getInstance();
         director->setFrameSize(float(window->framebufferWidth()), float(window->framebufferHeight()));
+        // Frames redraw only what changed over the picture the window keeps (where it keeps one).
+        director->setFrameKeeper(window->frameKeeper());
+        if (std::getenv("HUEDROP_SHOW_KEEPING")) std::printf("huedrop: picture kept by %s\n", window->keepingName());
 
         std::unique_ptr<engine::Application> app(createApplication());
         if (app->run() != 0) {
@@ -343,6 +348,8 @@ int main(int argc, char** argv) {
         hosts::KeyboardPlay keyboard;
         Desktop desktop{window.get(), app.get(), &keyboard};
         if (recording) {
+            // Several frames go to one swap there, which a buffer's age cannot follow.
+            director->setFrameKeeper(nullptr);
             desktop.recorder = &recording->recorder();
             keyboard.setRecorder(desktop.recorder);
             runRecordedFrames(desktop, *recording);
@@ -364,6 +371,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "huedrop: the replay %s could not be written whole\n", recordPath.c_str());
         }
         director->reset();
+        director->setFrameKeeper(nullptr);
         app.reset();
         hosts::closeApplication();  // the store is closed cleanly, nothing left to recover
         hosts::releaseGraphicsCaches();

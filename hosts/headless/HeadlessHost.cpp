@@ -38,6 +38,16 @@ struct SharedGL {
     engine::HeadlessGLContext* context = nullptr;
     engine::GLRenderer* renderer = nullptr;
 };
+
+// The framebuffer object is the host's own and keeps its picture from frame to frame
+// (until a resize makes it anew, which redraws the whole frame anyway).
+struct KeptFramebuffer : engine::FrameKeeper {
+    int bufferAge() override { return 1; }
+};
+KeptFramebuffer& keptFramebuffer() {
+    static KeptFramebuffer keeper;
+    return keeper;
+}
 SharedGL& sharedGL() {
     static SharedGL gl;
     return gl;
@@ -116,6 +126,7 @@ HeadlessHost::~HeadlessHost() {
     Director* director = Director::getInstance();
     if (app_ || started_) director->reset();
     app_.reset();
+    director->setFrameKeeper(nullptr);
     if (audio_) engine::AudioEngine::destroyInstance();
     if (clock_) engine::Clock::setCurrent(nullptr);
     clock_.reset();
@@ -178,6 +189,7 @@ bool HeadlessHost::start(engine::Application* app) {
 
     Director* director = Director::getInstance();
     director->reset();
+    director->setFrameKeeper(options_.partialFrames ? &keptFramebuffer() : nullptr);
     director->setFrameSize(float(options_.width), float(options_.height));
     // Until the application sets its own, the design size is the frame size.
     director->setDesignResolutionSize(float(options_.width), float(options_.height));

@@ -66,6 +66,9 @@ struct HeadlessOptions {
     // so it decides the deal. Off by default: the clock decides, as on a phone.
     bool fixGameSeed = false;
     bool recordAudio = true;    // install engine::RecordingAudio (false: keep the current backend)
+    // Frames redraw only what changed over the picture the framebuffer keeps (false:
+    // every drawn frame is drawn whole).
+    bool partialFrames = true;
 };
 
 class HeadlessHost {

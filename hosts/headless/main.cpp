@@ -41,7 +41,7 @@ const char* kUsage =
     "                     (arrows move the cursor over the board, enter taps the tile under it)\n"
     "  --screenshot FILE  write the current frame as PNG\n"
     "  --dump             print the node tree\n"
-    "  --stats            print the frames stepped and the frames drawn so far\n"
+    "  --stats            print the frames stepped, the frames drawn and the pixels drawn so far\n"
     "Example (640x1136): through the splash and the menu's entrance, collect the first\n"
     "start's daily gift, press Play, wait for the intro and the tiles to land, then tap the\n"
     "bottom-left tile twice (select its group, clear it):\n"
@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
         } else if (opt == "--stats") {
             actions.push_back({opt, [](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    std::cout << "frames stepped " << h.frameCount() << ", drawn " << h.drawnFrameCount()
+                                             << ", pixels drawn " << engine::Director::getInstance()->getDrawnPixels()
                                              << "\n";
                                    return true;
                                }});

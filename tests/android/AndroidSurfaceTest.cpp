@@ -249,3 +249,17 @@ TEST_F(AndroidSurfaceTest, RenderReportsTheEndSoTheActivityCanFinish) {
 }
 
 }  // namespace
+
+// Partial frames: the director draws over what the surface keeps. Without an EGL surface
+// that tells its buffer's age (as here), that is the preserved swap or nothing.
+TEST_F(AndroidSurfaceTest, TheSurfaceKeeperFollowsThePreservedSwapWithoutBufferAge) {
+    launch(640, 1136, 640, 1136);
+    surface::renderFrame();
+    ASSERT_EQ(Director::getInstance()->getFrameKeeper(), surface::surfaceFrameKeeper());
+    EXPECT_FALSE(surface::surfaceKnowsBufferAge());
+    EXPECT_EQ(surface::surfaceFrameKeeper()->bufferAge(), 0) << "unpreserved: frames are drawn whole";
+    surface::setBufferPreserved(true);
+    EXPECT_EQ(surface::surfaceFrameKeeper()->bufferAge(), 1) << "preserved: the last frame is there";
+    surface::resetSurfaceState();
+    EXPECT_EQ(Director::getInstance()->getFrameKeeper(), nullptr);
+}

@@ -2,8 +2,10 @@
 // sleep before the next frame is due.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "CoreFixture.h"
 #include "engine/Action.h"
@@ -227,3 +229,76 @@ TEST_F(RedrawMarkTest, TheOverlayIsDrawnOverEveryScene) {
     frames(1);
     EXPECT_TRUE(renderer.quads.empty());
 }
+
+namespace {
+
+// Every point of every added rectangle must stay inside some rectangle of the region:
+// a merge that loses a part leaves an old picture on the screen.
+bool covers(const RedrawRegion& region, const Rect& r) {
+    if (region.whole()) return true;
+    for (float x = r.getMinX() + 0.5f; x < r.getMaxX(); x += 1)
+        for (float y = r.getMinY() + 0.5f; y < r.getMaxY(); y += 1) {
+            bool inside = false;
+            for (const Rect& c : region.rects()) inside = inside || c.containsPoint(Vec2(x, y));
+            if (!inside) return false;
+        }
+    return true;
+}
+
+struct RegionCase {
+    const char* what;
+    std::vector<Rect> added;
+    std::size_t rects;  // how many rectangles the region keeps
+};
+
+TEST(RedrawRegionTest, MergesNearRectanglesKeepsFarOnesAndLosesNoPart) {
+    std::vector<Rect> many;
+    for (int i = 0; i < 20; ++i) many.push_back(Rect(float(i % 5) * 120, float(i / 5) * 200, 10, 10));
+    const RegionCase cases[] = {
+        {"one", {Rect(10, 10, 30, 20)}, 1},
+        {"a pulsing box: old and new overlap", {Rect(100, 100, 300, 90), Rect(115, 104, 270, 82)}, 1},
+        {"two buttons far apart", {Rect(10, 10, 50, 50), Rect(500, 900, 50, 50)}, 2},
+        {"touching edge to edge", {Rect(0, 0, 40, 40), Rect(40, 0, 40, 40)}, 1},
+        {"empty and NaN add nothing", {Rect(0, 0, 0, 10), Rect(5, 5, -3, 4), Rect(0, 0, NAN, 5)}, 0},
+        {"more than the list holds", many, RedrawRegion::kMaxRects},
+    };
+    for (const RegionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RedrawRegion region;
+        for (const Rect& r : c.added) region.add(r);
+        EXPECT_EQ(region.rects().size(), c.rects);
+        for (const Rect& r : c.added)
+            if (!isEmptyRect(r) && std::isfinite(r.size.width)) {
+                EXPECT_TRUE(covers(region, r));
+            }
+    }
+}
+
+TEST(RedrawRegionTest, TheWholeFrameSwallowsEveryRectangle) {
+    RedrawRegion region;
+    region.add(Rect(0, 0, 10, 10));
+    region.addWhole();
+    region.add(Rect(20, 20, 10, 10));
+    EXPECT_TRUE(region.whole());
+    EXPECT_TRUE(region.rects().empty());
+    region.clear();
+    EXPECT_TRUE(region.empty());
+}
+
+// A node's change marks a part of the frame (where it last drew); a change that is not a
+// node's marks the whole frame.
+TEST_F(RedrawMarkTest, ANodesChangeMarksAPartOtherChangesTheWholeFrame) {
+    settle();
+    LayerColor* box = LayerColor::create(Color4B(255, 0, 0, 255), 40, 30);
+    box->setPosition(100, 200);
+    scene->addChild(box);
+    frames(1);
+    ASSERT_FALSE(isRedrawMarked());
+    box->setPosition(300, 400);
+    EXPECT_TRUE(isRedrawMarked());
+    EXPECT_FALSE(markedRegion().whole()) << "a node's change is not the whole frame";
+    markForRedraw();
+    EXPECT_TRUE(markedRegion().whole());
+}
+
+}  // namespace

@@ -48,9 +48,15 @@ bool renderFrame() {
     dt = std::min(dt, s.plannedWait + kMaxFrameSeconds);
     s.lastFrame = now;
     s.haveLastFrame = true;
-    // The platform swaps after every frame; without a preserved buffer every frame draws.
-    // This frame is already running, so the mark must not request another one.
-    if (!s.bufferPreserved) markForThisFrame();
+    // Partial frames over the picture the surface keeps (see surfaceFrameKeeper).
+    if (director->getFrameKeeper() != surfaceFrameKeeper()) director->setFrameKeeper(surfaceFrameKeeper());
+    // The platform swaps after every frame: a buffer of unknown content is drawn whole, an
+    // older one is brought up to date; only a preserved one may be left as it is. This
+    // frame is already running, so the mark must not request another one.
+    if (surfaceKnowsBufferAge())
+        markPartForThisFrame();
+    else if (!s.bufferPreserved)
+        markForThisFrame();
     director->mainLoop(static_cast<float>(dt));
     const double due = director->secondsUntilNextFrame();
     s.plannedWait = due < Director::kNoFrameDue ? due : 0;
@@ -127,6 +133,9 @@ bool keyDown(int keyCode) {
 void resetSurfaceState() {
     state() = SurfaceState();
     setRedrawListener({});
+    forgetSurfaceKeeping();
+    if (Director::getInstance()->getFrameKeeper() == surfaceFrameKeeper())
+        Director::getInstance()->setFrameKeeper(nullptr);
 }
 
 }  // namespace android

@@ -1,10 +1,15 @@
 #include "engine/SdlWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "engine/Director.h"
+#include "engine/Graphics.h"
 #include "engine/Image.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 
@@ -32,6 +37,163 @@ void fitToScreen(float designW, float designH, int& w, int& h) {
 }  // namespace
 
 const std::string& SdlWindow::lastError() { return errorText(); }
+
+// ---- keeping the picture ----
+
+namespace {
+// GLX and EGL are reached through the libraries SDL has loaded (nothing is linked):
+// their core functions by name, extension functions through their GetProcAddress.
+void* loadedSymbol(const char* const* libs, const char* name) {
+    for (; *libs; ++libs)
+        if (void* lib = dlopen(*libs, RTLD_LAZY | RTLD_NOLOAD))
+            if (void* fn = dlsym(lib, name)) return fn;
+    return nullptr;
+}
+const char* const kGlxLibs[] = {"libGLX.so.0", "libGL.so.1", nullptr};
+const char* const kEglLibs[] = {"libEGL.so.1", nullptr};
+void* glxSymbol(const char* name) { return loadedSymbol(kGlxLibs, name); }
+void* eglSymbol(const char* name) { return loadedSymbol(kEglLibs, name); }
+void* glxExtension(const char* name) {
+    using GetProc = void* (*)(const unsigned char*);
+    auto get = reinterpret_cast<GetProc>(glxSymbol("glXGetProcAddressARB"));
+    return get ? get(reinterpret_cast<const unsigned char*>(name)) : nullptr;
+}
+void* eglExtension(const char* name) {
+    using GetProc = void* (*)(const char*);
+    auto get = reinterpret_cast<GetProc>(eglSymbol("eglGetProcAddress"));
+    return get ? get(name) : nullptr;
+}
+
+constexpr int kGlxScreen = 0x800C;             // GLX_SCREEN
+constexpr int kGlxBackBufferAge = 0x20F4;      // GLX_BACK_BUFFER_AGE_EXT
+constexpr int kEglExtensions = 0x3055;         // EGL_EXTENSIONS
+constexpr int kEglDraw = 0x3059;               // EGL_DRAW
+constexpr int kEglBufferAge = 0x313D;          // EGL_BUFFER_AGE_EXT
+}  // namespace
+
+struct SdlWindow::Keeping : FrameKeeper {
+    enum class Kind { None, GlxAge, EglAge, CopySubBuffer } kind = Kind::None;
+    SDL_Window* window = nullptr;
+    void* display = nullptr;
+    unsigned long drawable = 0;  // GLX
+    void* surface = nullptr;     // EGL
+    bool presented = false;      // copy sub buffer: the back buffer holds a frame
+    using GlxQueryDrawable = void (*)(void*, unsigned long, int, unsigned*);
+    using GlxCopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+    using EglQuerySurface = unsigned (*)(void*, void*, int, int*);
+    using EglSwapWithDamage = unsigned (*)(void*, void*, const int*, int);
+    GlxQueryDrawable queryDrawable = nullptr;
+    GlxCopySubBuffer copySubBuffer = nullptr;
+    EglQuerySurface querySurface = nullptr;
+    EglSwapWithDamage swapWithDamage = nullptr;
+
+    void detect() {
+        using GetPtr = void* (*)();
+        using GetUlong = unsigned long (*)();
+        using EglGetSurface = void* (*)(int);
+        using EglQueryString = const char* (*)(void*, int);
+        if (auto getDisplay = reinterpret_cast<GetPtr>(eglSymbol("eglGetCurrentDisplay"))) {
+            void* dpy = getDisplay();
+            auto getSurface = reinterpret_cast<EglGetSurface>(eglSymbol("eglGetCurrentSurface"));
+            auto queryString = reinterpret_cast<EglQueryString>(eglSymbol("eglQueryString"));
+            if (dpy && getSurface && queryString) {
+                const char* ext = queryString(dpy, kEglExtensions);
+                display = dpy;
+                surface = getSurface(kEglDraw);
+                querySurface = reinterpret_cast<EglQuerySurface>(eglSymbol("eglQuerySurface"));
+                if (hasExtensionName(ext, "EGL_EXT_buffer_age") && querySurface && surface) kind = Kind::EglAge;
+                if (hasExtensionName(ext, "EGL_KHR_swap_buffers_with_damage"))
+                    swapWithDamage = reinterpret_cast<EglSwapWithDamage>(eglExtension("eglSwapBuffersWithDamageKHR"));
+                else if (hasExtensionName(ext, "EGL_EXT_swap_buffers_with_damage"))
+                    swapWithDamage = reinterpret_cast<EglSwapWithDamage>(eglExtension("eglSwapBuffersWithDamageEXT"));
+                return;
+            }
+        }
+        using GlxQueryContext = int (*)(void*, void*, int, int*);
+        using GlxQueryExtensions = const char* (*)(void*, int);
+        auto getDisplay = reinterpret_cast<GetPtr>(glxSymbol("glXGetCurrentDisplay"));
+        auto getDrawable = reinterpret_cast<GetUlong>(glxSymbol("glXGetCurrentDrawable"));
+        auto getContext = reinterpret_cast<GetPtr>(glxSymbol("glXGetCurrentContext"));
+        auto queryContext = reinterpret_cast<GlxQueryContext>(glxSymbol("glXQueryContext"));
+        auto queryExtensions = reinterpret_cast<GlxQueryExtensions>(glxSymbol("glXQueryExtensionsString"));
+        if (!getDisplay || !getDrawable || !getContext || !queryContext || !queryExtensions) return;
+        display = getDisplay();
+        drawable = getDrawable();
+        void* context = getContext();
+        if (!display || !drawable || !context) return;
+        int screen = 0;
+        queryContext(display, context, kGlxScreen, &screen);
+        const char* ext = queryExtensions(display, screen);
+        queryDrawable = reinterpret_cast<GlxQueryDrawable>(glxSymbol("glXQueryDrawable"));
+        copySubBuffer = reinterpret_cast<GlxCopySubBuffer>(glxExtension("glXCopySubBufferMESA"));
+        if (hasExtensionName(ext, "GLX_EXT_buffer_age") && queryDrawable)
+            kind = Kind::GlxAge;
+        else if (hasExtensionName(ext, "GLX_MESA_copy_sub_buffer") && copySubBuffer)
+            kind = Kind::CopySubBuffer;
+    }
+
+    int bufferAge() override {
+        switch (kind) {
+        case Kind::GlxAge: {
+            unsigned age = 0;
+            queryDrawable(display, drawable, kGlxBackBufferAge, &age);
+            return int(std::min(age, 100u));
+        }
+        case Kind::EglAge: {
+            int age = 0;
+            if (!querySurface(display, surface, kEglBufferAge, &age)) return 0;
+            return std::clamp(age, 0, 100);
+        }
+        case Kind::CopySubBuffer:
+            return presented ? 1 : 0;
+        case Kind::None:
+            break;
+        }
+        return 0;
+    }
+
+    void present(bool whole, const std::vector<PixelRect>& rects, int fbW, int fbH) {
+        if (kind == Kind::CopySubBuffer) {
+            // The back buffer is never swapped, so it keeps the frame just drawn.
+            if (whole) {
+                copySubBuffer(display, drawable, 0, 0, fbW, fbH);
+            } else {
+                for (const PixelRect& r : rects) copySubBuffer(display, drawable, r.x, r.y, r.w, r.h);
+            }
+            presented = true;
+            return;
+        }
+        if (kind == Kind::EglAge && swapWithDamage && !whole && !rects.empty()) {
+            std::vector<int> flat;
+            flat.reserve(rects.size() * 4);
+            for (const PixelRect& r : rects) flat.insert(flat.end(), {r.x, r.y, r.w, r.h});
+            if (swapWithDamage(display, surface, flat.data(), int(rects.size()))) return;
+        }
+        SDL_GL_SwapWindow(window);
+    }
+};
+
+FrameKeeper* SdlWindow::frameKeeper() {
+    return keeping_ && keeping_->kind != Keeping::Kind::None ? keeping_.get() : nullptr;
+}
+
+const char* SdlWindow::keepingName() const {
+    switch (keeping_ ? keeping_->kind : Keeping::Kind::None) {
+    case Keeping::Kind::GlxAge: return "buffer age (GLX)";
+    case Keeping::Kind::EglAge: return "buffer age (EGL)";
+    case Keeping::Kind::CopySubBuffer: return "copy sub buffer";
+    case Keeping::Kind::None: break;
+    }
+    return "none";
+}
+
+void SdlWindow::present(bool whole, const std::vector<PixelRect>& rects) {
+    if (!keeping_ || keeping_->kind == Keeping::Kind::None) {
+        swapBuffers();
+        return;
+    }
+    keeping_->present(whole, rects, fbWidth_, fbHeight_);
+}
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float designWidth, float designHeight) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -74,6 +236,11 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float desig
     SDL_GL_MakeCurrent(win->window_, win->glContext_);
     win->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     win->refreshSize();
+    win->keeping_ = std::make_unique<Keeping>();
+    win->keeping_->window = win->window_;
+    // HUEDROP_KEEP_PICTURE=0 draws every frame whole (for comparing).
+    const char* keep = SDL_getenv("HUEDROP_KEEP_PICTURE");
+    if (!(keep && SDL_strcmp(keep, "0") == 0)) win->keeping_->detect();
     return win;
 }
 
@@ -84,6 +251,8 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::refreshSize() {
+    // A new size gives the window new buffers: the next frame is drawn whole anyway.
+    if (keeping_) keeping_->presented = false;
     SDL_GL_GetDrawableSize(window_, &fbWidth_, &fbHeight_);
     SDL_GetWindowSize(window_, &winWidth_, &winHeight_);
 }

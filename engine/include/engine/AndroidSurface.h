@@ -11,6 +11,7 @@
 //
 // Lives in engine_android (linked whole into libhuedrop.so).
 namespace engine {
+class FrameKeeper;
 namespace android {
 
 constexpr int kKeyCodeBack = 4;   // android.view.KeyEvent.KEYCODE_BACK
@@ -37,6 +38,17 @@ float secondsUntilNextFrame();
 // unpreserved back buffer is undefined. Until told otherwise every frame draws.
 void setBufferPreserved(bool preserved);
 bool isBufferPreserved();
+
+// How the surface keeps its picture, for partial frames (AndroidFrameKeeper.cpp): the
+// back buffer's age where EGL tells it (EGL_EXT_buffer_age / EGL_KHR_partial_update,
+// with the frame's rectangles given to eglSetDamageRegionKHR), else the preserved swap,
+// else none. The director uses it from the launch on.
+FrameKeeper* surfaceFrameKeeper();
+// Whether the current EGL surface reports its buffer's age: then every frame runs (the
+// view swaps after each) and brings the older buffer up to date, drawing only damage.
+bool surfaceKnowsBufferAge();
+// A new surface: its display's extensions are asked again.
+void forgetSurfaceKeeping();
 
 // Installs the change mark's listener: each time the mark goes from clear to set, the
 // static Java method com.Quorvane.lib.HueDropRenderer.requestRender() is called (on

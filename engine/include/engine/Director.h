@@ -23,9 +23,11 @@
 //    finishes), frees the transition at the end of the frame, makes `incoming` the
 //    running scene WITHOUT calling its onEnter() again, calls its
 //    onEnterTransitionDidFinish() and turns touch dispatch back on.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Action.h"
+#include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/Types.h"
@@ -35,6 +37,20 @@ namespace engine {
 class Layer;
 class Node;
 class Scene;
+
+// How the host's framebuffer keeps its picture from one frame to the next. With one, a
+// frame redraws only what changed (the change mark's rectangles, scissored) over the
+// kept picture; without one every drawn frame is drawn whole.
+class FrameKeeper {
+public:
+    virtual ~FrameKeeper() = default;
+    // Age of the buffer the next frame draws into: 1 = it holds the last drawn frame,
+    // n = the frame drawn n presents ago, 0 = nothing usable (the frame is drawn whole).
+    virtual int bufferAge() = 0;
+    // The frame about to be drawn changes only these framebuffer pixels (called before it
+    // draws, only for frames that are not whole).
+    virtual void willDraw(const std::vector<PixelRect>& /*rects*/) {}
+};
 
 class Director {
 public:
@@ -101,6 +117,21 @@ public:
     // Frames actually drawn (a still screen steps frames but draws none).
     unsigned getDrawnFrames() const { return drawnFrames_; }
     bool drewLastFrame() const { return drewLastFrame_; }
+    // Framebuffer pixels drawn in all (a whole frame counts every pixel of the framebuffer).
+    std::uint64_t getDrawnPixels() const { return drawnPixels_; }
+    // What the last drawn frame changed: the whole framebuffer, or these pixel rectangles
+    // (what a host passes to a swap with damage or copies to the window).
+    bool lastFrameWhole() const { return lastWhole_; }
+    const std::vector<PixelRect>& lastFrameRects() const { return lastRects_; }
+
+    // Partial frames (see FrameKeeper); null: every frame is drawn whole. Not owned.
+    void setFrameKeeper(FrameKeeper* keeper);
+    FrameKeeper* getFrameKeeper() const { return keeper_; }
+    // Above this share of the framebuffer a frame is drawn whole.
+    static constexpr double kWholeFrameShare = 0.5;
+    // Draws the running scene whole at once, without stepping time or taking the change
+    // mark (tests compare it with the frames drawn from damage).
+    void drawWholeFrame();
 
     // How long the host may wait before the next mainLoop is needed: 0 while something
     // is marked, a scene switch is pending, an action runs or a per-frame update is
@@ -133,7 +164,7 @@ private:
     Director();
     void updateViewport();
     void switchToNextScene();
-    void drawScene();
+    void drawScene(bool whole);
     void collectKeypadLayers(Node* node);
     void dispatchKey(bool back);
 
@@ -164,6 +195,17 @@ private:
     unsigned totalFrames_ = 0;
     unsigned drawnFrames_ = 0;
     bool drewLastFrame_ = false;
+    std::uint64_t drawnPixels_ = 0;
+
+    FrameKeeper* keeper_ = nullptr;
+    // The damage of the last presented frames, newest first (empty rects = whole), for
+    // buffers older than one frame.
+    static constexpr std::size_t kHistory = 4;
+    std::vector<std::vector<PixelRect>> history_;
+    int lastFbWidth_ = 0, lastFbHeight_ = 0;
+    bool lastWhole_ = true;
+    std::vector<PixelRect> lastRects_;
+    RedrawRegion region_;
 };
 
 }  // namespace engine

@@ -26,6 +26,12 @@ public:
     void flush() override;
     int drawCallsLastFrame() const override { return lastDrawCalls_; }
 
+    bool supportsPartialFrames() const override { return true; }
+    void beginPartialFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+                           Color4B clear) override;
+    bool endPartialFrame(const std::vector<PixelRect>* rects) override;
+    PixelRect coverPixels(const Rect& world) const override;
+
     int drawCallsThisFrame() const { return drawCalls_; }
     int quadsLastFrame() const { return lastQuads_; }
 
@@ -57,10 +63,37 @@ private:
         size_t scissorBase = 0;  // scissors below this index belong to outer targets
     };
 
+    // A recorded run of quads of one texture, blending and clip (partial frames).
+    struct Batch {
+        const Texture2D* texture;
+        BlendMode blend;
+        int clip;  // index into clips_, -1 = none
+        size_t first, count;  // quads in frameQuads_
+    };
+
+    void startFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect, Color4B clear);
     void createGLObjects();
     void applyTarget();
     void applyScissor();
     void useProgram(const Program& p);
+    void drawPending();
+    PixelRect clipPixels(const Rect& world) const;
+    void noteClip();
+    // Draws the recorded frame: whole (rect == nullptr) or only inside rect.
+    void replay(const PixelRect* rect);
+    // Something needs the GL state now (an offscreen target): the recorded part of the
+    // frame is drawn whole and the rest of the frame draws directly.
+    void drawRecordedWhole();
+
+    bool recording_ = false;
+    bool recordedWhole_ = false;
+    int fbWidth_ = 0, fbHeight_ = 0;
+    Color4B clear_;
+    std::vector<Quad> frameQuads_;
+    std::vector<Quad> keptQuads_;  // the quads of one batch that reach a rectangle
+    std::vector<Batch> batches_;
+    std::vector<Rect> clips_;  // world clip rects of the recorded batches
+    int clip_ = -1;
 
     Program textured_;
     Program solid_;

@@ -21,4 +21,7 @@ bool readFramebuffer(int x, int y, int w, int h, Image& out);
 // Reads the w x h framebuffer (from the origin) and writes it to path as PNG.
 bool saveFramebufferPNG(const std::string& path, int w, int h);
 
+// Whether a space-separated extension list (GL, EGL, GLX) names this extension exactly.
+bool hasExtensionName(const char* list, const char* name);
+
 }  // namespace engine

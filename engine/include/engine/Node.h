@@ -121,6 +121,9 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentWorld);
     // This node's own picture; world maps its content coordinates to design coordinates.
     virtual void draw(Renderer& renderer, const AffineTransform& world) {}
+    // Where this node and its subtree drew in the last frame that visited it, in design
+    // coordinates (clipped to the scissor): the old place a change redraws.
+    const Rect& getDrawnRect() const { return drawn_; }
 
     // ---- actions (run by the director's action manager on the frame clock) ----
     Action* runAction(Action* action);
@@ -179,6 +182,8 @@ protected:
     void markChanged() const;
 
 private:
+    // The area the node covered leaves the picture (removed from the stage).
+    void markLeaving();
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
 
@@ -202,6 +207,10 @@ private:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     mutable AffineTransform toParent_;
+    Rect drawn_;
+    // Changed since the last frame that visited it: its old place is marked, the frame
+    // that visits it next adds the new one.
+    mutable bool damaged_ = false;
 };
 
 }  // namespace engine

@@ -3,12 +3,21 @@
 // (design) coordinates while the tree is visited; the renderer batches consecutive
 // quads that share texture, blending and clipping into one draw call.
 #include <cstdint>
+#include <vector>
 
+#include "engine/RedrawMark.h"
 #include "engine/Types.h"
 
 namespace engine {
 
 class Texture2D;
+
+// A rectangle of framebuffer pixels, origin bottom-left.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    long long area() const { return w > 0 && h > 0 ? static_cast<long long>(w) * h : 0; }
+    bool operator==(const PixelRect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+};
 
 struct QuadVertex {
     float x, y;          // world (design) coordinates
@@ -53,6 +62,41 @@ public:
     virtual void flush() = 0;
     // Statistics of the last completed frame (for tests and benchmarks).
     virtual int drawCallsLastFrame() const = 0;
+
+    // ---- partial frames ----
+    // A renderer that can keep the framebuffer's picture and redraw only parts of it.
+    virtual bool supportsPartialFrames() const { return false; }
+    // Like beginFrame, but nothing is drawn yet: the frame is recorded, and
+    // endPartialFrame draws it only inside the given rectangles (each cleared to the
+    // clear colour first), leaving every other pixel as it was; no rectangles means the
+    // whole frame. Returns false when the frame had to be drawn whole anyway (something
+    // drew offscreen meanwhile). Renderers without support draw whole frames.
+    virtual void beginPartialFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
+                                   Color4B clear) {
+        beginFrame(fbWidth, fbHeight, viewportPixels, designRect, clear);
+    }
+    virtual bool endPartialFrame(const std::vector<PixelRect>* rects) {
+        endFrame();
+        return rects == nullptr;
+    }
+    // World (design) rectangle to the framebuffer pixels it touches, rounded outwards.
+    virtual PixelRect coverPixels(const Rect& /*world*/) const { return PixelRect{}; }
+
+    // ---- where things were drawn ----
+    // Bounds (world coordinates, clipped to the scissor) of the quads drawn since the last
+    // take: a node reads them around its visit to learn where its subtree drew.
+    Rect takeDrawnBounds() {
+        const Rect r = drawnBounds_;
+        drawnBounds_ = Rect();
+        return r;
+    }
+    void addDrawnBounds(const Rect& r) { drawnBounds_ = uniteRects(drawnBounds_, r); }
+    // New places of the nodes that changed, reported while the frame is visited.
+    RedrawRegion& newDamage() { return newDamage_; }
+
+protected:
+    Rect drawnBounds_;
+    RedrawRegion newDamage_;
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ struct WindowEvent {
 };
 
 struct Image;
+struct PixelRect;
+class FrameKeeper;
 
 class SdlWindow {
 public:
@@ -42,6 +44,18 @@ public:
     // (0 = do not wait), which lets a backgrounded game sleep instead of spinning.
     void pollEvents(std::vector<WindowEvent>& out, int timeoutMs = 0);
     void swapBuffers();
+    // Shows a drawn frame. With a kept picture (see frameKeeper) only the changed pixel
+    // rectangles go to the window; whole = the whole frame changed.
+    void present(bool whole, const std::vector<PixelRect>& rects);
+    // How the window keeps its picture between frames, for Director::setFrameKeeper; null
+    // when it keeps none that can be relied on (every frame is then drawn whole):
+    //  - the buffer's age (GLX_EXT_buffer_age, or EGL_EXT_buffer_age when SDL runs on
+    //    EGL), with the damage passed to the swap where EGL takes it;
+    //  - else a back buffer that is never swapped: frames are copied to the window with
+    //    GLX_MESA_copy_sub_buffer (Mesa's software drivers), so it always holds the last frame.
+    FrameKeeper* frameKeeper();
+    // "buffer age (GLX)", "buffer age (EGL)", "copy sub buffer" or "none".
+    const char* keepingName() const;
     // Switches between the window and the whole screen (the desktop's resolution).
     void toggleFullscreen();
     bool isFullscreen() const;
@@ -61,6 +75,8 @@ private:
     void refreshSize();
     void pointer(WindowEvent::Type type, int windowX, int windowY, std::vector<WindowEvent>& out) const;
 
+    struct Keeping;
+    std::unique_ptr<Keeping> keeping_;
     SDL_Window* window_ = nullptr;
     void* glContext_ = nullptr;  // SDL_GLContext
     int fbWidth_ = 0, fbHeight_ = 0;

@@ -1,0 +1,242 @@
+// Frames drawn from damage (only the changed rectangles, over the kept picture) against
+// a whole redraw of the same moment, pixel for pixel: the game's screens on the headless
+// host, and the engine's own kinds of change in a small scene.
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AppFactory.h"
+#include "HeadlessHost.h"
+#include "ScriptedApp.h"
+#include "engine/Action.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/LabelBMFont.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "shell/ContinueScore.h"
+#include "storage/GameData.h"
+#include "storage/sqliteDB.h"
+
+using engine::Director;
+
+namespace {
+
+struct Tally {
+    int drawn = 0;    // frames that drew anything
+    int partial = 0;  // of those, drawn from damage only
+};
+
+// The picture on the framebuffer against a whole redraw of the same moment.
+void compareWithWhole(hosts::HeadlessHost& host, const std::string& what) {
+    const engine::Image fromDamage = host.capture();
+    Director::getInstance()->drawWholeFrame();
+    glFlush();
+    const engine::Image whole = host.capture();
+    ASSERT_EQ(fromDamage.rgba.size(), whole.rgba.size());
+    if (fromDamage.rgba == whole.rgba) return;
+    std::size_t at = 0;
+    while (fromDamage.rgba[at] == whole.rgba[at]) ++at;
+    const int pixel = int(at / 4);
+    const std::string stem = "damage_" + std::to_string(::getpid()) + "_";
+    engine::writePNG(stem + "partial.png", fromDamage);
+    engine::writePNG(stem + "whole.png", whole);
+    FAIL() << what << ": first differing pixel at x " << pixel % whole.width << ", y " << pixel / whole.width
+           << " (top-down); pictures in " << stem << "*.png";
+}
+
+// Steps frames; after each drawn one, and at the end (a change that drew nothing must
+// not leave an old picture behind), the picture is compared with a whole redraw.
+void compareFrames(hosts::HeadlessHost& host, int frames, const std::string& what, Tally& tally) {
+    Director* director = Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        host.frames(1);
+        if (!director->drewLastFrame()) continue;
+        ++tally.drawn;
+        if (!director->lastFrameWhole()) ++tally.partial;
+        compareWithWhole(host, what + ", frame " + std::to_string(i));
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    compareWithWhole(host, what + ", at the end");
+}
+
+class DamageRedrawTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        host.reset();
+        GameData::Destroy();
+        sqliteDB::Destroy();
+        CONTINUESCORE = 0;
+    }
+    void startGame(const std::string& writableDir = "") {
+        hosts::HeadlessOptions options;
+        options.language = "en_US";
+        options.seed = 5;
+        options.fixGameSeed = true;
+        options.writableDir = writableDir;
+        host = std::make_unique<hosts::HeadlessHost>(options);
+        ASSERT_TRUE(host->start(createApplication())) << host->error();
+    }
+    void check(int frames, const std::string& what, bool expectPartial = true) {
+        Tally tally;
+        compareFrames(*host, frames, what, tally);
+        if (expectPartial) {
+            EXPECT_GT(tally.partial, 0) << what << ": no frame was drawn from damage";
+        }
+    }
+    std::unique_ptr<hosts::HeadlessHost> host;
+};
+
+// One run through the game's screens; each moment is compared frame by frame.
+TEST_F(DamageRedrawTest, GameScreensDrawnFromDamageEqualWholeFrames) {
+    const std::string dir = ::testing::TempDir() + "damage-" + std::to_string(::getpid()) + "/";
+    ASSERT_EQ(system(("mkdir -p " + dir).c_str()), 0);
+    startGame(dir);
+    struct Moment {
+        const char* what;
+        std::function<void(hosts::HeadlessHost&)> before;
+        int frames;
+        bool partial;
+    };
+    const Moment moments[] = {
+        {"splash and the fade to the menu", [](hosts::HeadlessHost&) {}, 60 * 5, false},
+        {"the daily gift over the menu", [](hosts::HeadlessHost& h) { h.wait(1.5); }, 60, true},
+        {"Play pulsing", [](hosts::HeadlessHost& h) { h.tap(560, 280); }, 90, true},
+        {"the achievement list sliding in", [](hosts::HeadlessHost& h) { ASSERT_TRUE(h.tapNode("*/0/1")); }, 30,
+         true},
+        {"a scroll of the achievement list",
+         [](hosts::HeadlessHost& h) {
+             h.touchDown(320, 500);
+             for (int i = 1; i <= 12; ++i) {
+                 h.touchMove(320, 500 + 12 * i);
+                 h.frames(1);
+             }
+             h.touchUp(320, 644);
+         },
+         60, true},
+        {"the list closing", [](hosts::HeadlessHost& h) { h.back(); }, 60, true},
+        {"Play pressed: the intro", [](hosts::HeadlessHost& h) { h.tap(320, 468); }, 60 * 8, false},
+        {"a selection rocking", [](hosts::HeadlessHost& h) { h.tap(32, 232); }, 40, true},
+        {"a collapse and the count-up", [](hosts::HeadlessHost& h) { h.tap(32, 232); }, 90, true},
+        {"another selection and collapse",
+         [](hosts::HeadlessHost& h) {
+             h.tap(288, 232);
+             h.frames(10);
+             h.tap(288, 232);
+         },
+         90, true},
+        {"the pause dialog", [](hosts::HeadlessHost& h) { h.back(); }, 90, true},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        m.before(*host);
+        check(m.frames, m.what, m.partial);
+        if (HasFatalFailure()) return;
+    }
+    // The saved board: the menu of the next start offers Continue, pulsing beside Play.
+    TearDown();
+    startGame(dir);
+    host->wait(7);
+    check(120, "Play and Continue pulsing");
+    system(("rm -rf " + dir).c_str());
+}
+
+// The engine's own kinds of change, each alone in a scene over a busy backdrop.
+struct EngineCase {
+    const char* what;
+    std::function<void(engine::Node* stage, engine::LayerColor* subject, engine::LayerColor* other)> change;
+    bool partial = true;  // false: the change covers most of the frame, which is drawn whole
+};
+
+TEST(DamageRedrawEngineTest, EachKindOfChangeDrawnFromDamageEqualsWholeFrame) {
+    const EngineCase cases[] = {
+        {"moved", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) { s->setPosition(300, 420); }},
+        {"hidden", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) { s->setVisible(false); }},
+        {"removed", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) { s->removeFromParent(); }},
+        {"its parent hidden, then it moves and the parent shows again",
+         [](engine::Node*, engine::LayerColor* s, engine::LayerColor* o) {
+             o->setVisible(false);
+             Director::getInstance()->mainLoop(1.0f / 60);
+             s->setPosition(40, 40);
+             Director::getInstance()->mainLoop(1.0f / 60);
+             o->setVisible(true);
+         }},
+        {"scaled down", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) { s->setScale(0.5f); }},
+        {"rotated", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) { s->setRotation(30); }},
+        {"faded", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) { s->setOpacity(40); }},
+        {"recoloured", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) {
+             s->setColor(engine::Color3B(0, 0, 200));
+         }},
+        {"shrunk", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) {
+             s->setContentSize(engine::Size(20, 10));
+         }},
+        {"sent behind its parent", [](engine::Node*, engine::LayerColor* s, engine::LayerColor* o) {
+             o->reorderChild(s, -5);
+         }},
+        {"a child added far away", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) {
+             engine::LayerColor* c = engine::LayerColor::create(engine::Color4B(255, 255, 0, 255), 30, 30);
+             c->setPosition(380, -420);
+             s->addChild(c);
+         }},
+        {"every child of the stage removed", [](engine::Node* stage, engine::LayerColor*, engine::LayerColor*) {
+             stage->removeAllChildren();
+         },
+         false},
+        {"a label's text changed to a shorter one",
+         [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) {
+             auto* label = static_cast<engine::LabelBMFont*>(s->getChildByTag(7));
+             ASSERT_NE(label, nullptr);
+             ASSERT_GT(label->getContentSize().width, 0) << "the font did not load";
+             label->setString("1");
+         }},
+        {"sliding in as a popup", [](engine::Node*, engine::LayerColor* s, engine::LayerColor*) {
+             s->runAction(engine::MoveTo::create(0.5f, engine::Vec2(200, 10)));
+         }},
+    };
+    for (const EngineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Node* stage = nullptr;
+        engine::LayerColor* subject = nullptr;
+        engine::LayerColor* other = nullptr;
+        hosts::HeadlessHost host;
+        ASSERT_TRUE(host.start(new ScriptedApp([&] {
+            engine::Scene* scene = engine::Scene::create();
+            stage = engine::Node::create();
+            scene->addChild(stage);
+            for (int i = 0; i < 12; ++i) {  // stripes under everything
+                auto* stripe = engine::LayerColor::create(
+                    engine::Color4B(uint8_t(20 * i), 90, uint8_t(240 - 20 * i), 160), 640, 70);
+                stripe->setPosition(0, float(i * 95));
+                stage->addChild(stripe, -10);
+            }
+            other = engine::LayerColor::create(engine::Color4B(0, 200, 0, 200), 200, 300);
+            other->setPosition(60, 500);
+            stage->addChild(other);
+            subject = engine::LayerColor::create(engine::Color4B(220, 30, 30, 180), 140, 90);
+            subject->setPosition(90, 160);
+            other->addChild(subject);
+            engine::FileUtils::getInstance()->setSearchPaths({"fonts"});
+            if (auto* label = engine::LabelBMFont::create("SCORE 123456", "star_en.fnt")) {
+                label->setPosition(70, 60);
+                subject->addChild(label, 1, 7);
+            }
+            return scene;
+        }))) << host.error();
+        host.frames(2);
+        c.change(stage, subject, other);
+        Tally tally;
+        compareFrames(host, 40, c.what, tally);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(tally.drawn, 0);
+        if (c.partial) {
+            EXPECT_GT(tally.partial, 0);
+        }
+    }
+}
+
+}  // namespace
