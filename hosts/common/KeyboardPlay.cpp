@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HostOverlay.h"
 #include "ReplayRecorder.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
@@ -32,12 +33,11 @@ KeyboardPlay::KeyboardPlay() : overlay_(engine::Node::create()) {
         overlay_->addChild(bars_[i]);
     }
     overlay_->setVisible(false);
-    Director::getInstance()->setOverlay(overlay_.get());
+    hostOverlay()->addChild(overlay_.get(), kOverlayZ);
 }
 
 KeyboardPlay::~KeyboardPlay() {
-    Director* director = Director::getInstance();
-    if (director->getOverlay() == overlay_.get()) director->setOverlay(nullptr);
+    if (overlay_->getParent()) overlay_->removeFromParent();
 }
 
 KeyboardPlay::Reach KeyboardPlay::findReach() const {
@@ -121,6 +121,16 @@ KeyCommand KeyboardPlay::press(const KeyPress& key) {
         break;
     case KeyCommand::Pause:
     case KeyCommand::Back:
+        // Escape on a dialog that a desktop closes with it (the pause dialog) presses its
+        // button; the phone's back key (and Backspace here) keeps the game's own meaning.
+        if (key.key == HostKey::Escape) {
+            engine::MenuItem* button = findEscapeButton();
+            if (button && std::find(reach.buttons.begin(), reach.buttons.end(), button) != reach.buttons.end()) {
+                const Rect box = worldBox(button);
+                tapAt(Vec2(box.getMidX(), box.getMidY()));
+                break;
+            }
+        }
         if (recorder_) recorder_->back();
         director->dispatchBackKey();
         break;
@@ -142,7 +152,21 @@ void KeyboardPlay::moveFocus(int step, const Reach& reach) {
     }
     const int count = int(buttons.size());
     auto it = std::find(buttons.begin(), buttons.end(), focus_.get());
-    int index = it == buttons.end() ? (step > 0 ? -1 : count) : int(it - buttons.begin());
+    if (it == buttons.end()) {
+        // The first Tab lands where a screen keeps its main button, in its middle (Play
+        // on the main menu, Continue on the pause dialog); the next ones walk the order.
+        const engine::Size win = Director::getInstance()->getWinSize();
+        const Vec2 middle(win.width / 2, win.height / 2);
+        auto distance = [&middle](engine::MenuItem* item) {
+            const Rect box = worldBox(item);
+            const float dx = box.getMidX() - middle.x, dy = box.getMidY() - middle.y;
+            return dx * dx + dy * dy;
+        };
+        focus_ = *std::min_element(buttons.begin(), buttons.end(),
+                                   [&](engine::MenuItem* a, engine::MenuItem* b) { return distance(a) < distance(b); });
+        return;
+    }
+    int index = int(it - buttons.begin());
     index = ((index + step) % count + count) % count;
     focus_ = buttons[size_t(index)];
 }
