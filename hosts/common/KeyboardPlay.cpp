@@ -25,39 +25,74 @@ Rect worldBox(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return engine::transformRect(Rect(0, 0, size.width, size.height), node->nodeToWorldTransform());
 }
+
+void addItemsOf(const engine::Menu* menu, std::vector<engine::MenuItem*>& out) {
+    if (!menu->isRunning() || !menu->isEnabled() || !menu->isVisibleWithAncestors()) return;
+    for (engine::Node* child : menu->getChildren()) {
+        auto* item = dynamic_cast<engine::MenuItem*>(child);
+        if (item && item->isEnabled() && item->isVisibleWithAncestors() &&
+            std::find(out.begin(), out.end(), item) == out.end())
+            out.push_back(item);
+    }
+}
+
+// A modal layer that hands its touches to menus of its own (the pause dialog).
+void addMenusUnder(const engine::Node* node, std::vector<engine::MenuItem*>& out) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (auto* menu = dynamic_cast<const engine::Menu*>(child)) addItemsOf(menu, out);
+        else addMenusUnder(child, out);
+    }
+}
+
+// Follows the screen every frame, so the frame goes the moment its button or board does.
+class FrameFollower : public engine::Node {
+public:
+    explicit FrameFollower(KeyboardPlay* keyboard) : keyboard_(keyboard) {}
+    void update(float) override { keyboard_->refresh(); }
+
+private:
+    KeyboardPlay* keyboard_;
+};
 }  // namespace
 
 KeyboardPlay::KeyboardPlay() : overlay_(engine::Node::create()) {
+    auto* follower = new FrameFollower(this);
+    follower->init();
+    follower->autorelease();
+    follower_ = follower;
+    follower->scheduleUpdate();
     for (int i = 0; i < 8; ++i) {
         bars_[i] = engine::LayerColor::create(i < 4 ? kEdgeColour : kFrameColour, 0, 0);
         overlay_->addChild(bars_[i]);
     }
     overlay_->setVisible(false);
     hostOverlay()->addChild(overlay_.get(), kOverlayZ);
+    hostOverlay()->addChild(follower_.get());
 }
 
 KeyboardPlay::~KeyboardPlay() {
     if (overlay_->getParent()) overlay_->removeFromParent();
+    if (follower_->getParent()) follower_->removeFromParent();
 }
 
 KeyboardPlay::Reach KeyboardPlay::findReach() const {
     Reach reach;
+    engine::TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    // A screen on its way out (a transition runs) takes no touch: nothing is reachable.
+    if (!touches->isDispatchEvents()) return reach;
     const bool hasBoard = findRunningBoard(reach.geometry);
     bool barrier = false;
-    for (const auto& d : Director::getInstance()->getTouchDispatcher()->delegatesInOrder()) {
+    for (const auto& d : touches->delegatesInOrder()) {
         if (auto* menu = dynamic_cast<engine::Menu*>(d.delegate)) {
-            if (!menu->isRunning() || !menu->isEnabled() || !menu->isVisibleWithAncestors()) continue;
-            for (engine::Node* child : menu->getChildren()) {
-                auto* item = dynamic_cast<engine::MenuItem*>(child);
-                if (item && item->isEnabled() && item->isVisibleWithAncestors()) reach.buttons.push_back(item);
-            }
+            addItemsOf(menu, reach.buttons);
             continue;
         }
         auto* layer = dynamic_cast<const engine::Layer*>(d.delegate);
         if (!layer || !layer->isRunning()) continue;
         if (hasBoard && layer == reach.geometry.screen) break;  // the board comes before any barrier
         if (d.swallows && layer->isVisibleWithAncestors()) {
-            barrier = true;  // a modal layer: nothing behind it hears a touch
+            barrier = true;  // a modal layer: nothing behind it hears a touch, its own menus do
+            addMenusUnder(layer, reach.buttons);
             break;
         }
     }
@@ -124,8 +159,7 @@ KeyCommand KeyboardPlay::press(const KeyPress& key) {
         // Escape on a dialog that a desktop closes with it (the pause dialog) presses its
         // button; the phone's back key (and Backspace here) keeps the game's own meaning.
         if (key.key == HostKey::Escape) {
-            engine::MenuItem* button = findEscapeButton();
-            if (button && std::find(reach.buttons.begin(), reach.buttons.end(), button) != reach.buttons.end()) {
+            if (engine::MenuItem* button = findEscapeButton()) {
                 const Rect box = worldBox(button);
                 tapAt(Vec2(box.getMidX(), box.getMidY()));
                 break;
