@@ -34,7 +34,7 @@ STRINGS = [
     ("IAP_Error", "Purchase failed: %s", "購買失敗：%s"),
     ("backMsg", "Press back again to quit", "再按一次返回鍵離開遊戲"),
     # what the desktop host shows instead of the key above ("_desktop" texts)
-    ("backMsg_desktop", "Press Escape again to quit (or Ctrl+Q)", "再按一次 Esc 離開遊戲（或按 Ctrl+Q）"),
+    ("backMsg_desktop", "Escape again or Ctrl+Q to quit", "再按一次 Esc 或按 Ctrl+Q 離開"),
     # the desktop's sandbox, which plays the phone's platform services out locally
     ("sandbox_label", "SANDBOX", "沙盒測試"),
     ("sandbox_video", "Rewarded video (placeholder)", "獎勵影片（示範）"),
