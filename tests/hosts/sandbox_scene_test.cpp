@@ -50,17 +50,11 @@ engine::Node* findTagUnder(engine::Node* node, int tag) {
 
 class SandboxSceneTest : public PlayFixture {
 protected:
-    void SetUp() override {
-        bridge::ResetState();
-        RewardVideo::Reset();
-        shop::StorePurchase::Reset();
-    }
+    void SetUp() override { resetPlatformState(); }
     void TearDown() override {
         sandbox.reset();  // off the host's overlay before the host goes
         PlayFixture::TearDown();
-        bridge::ResetState();
-        RewardVideo::Reset();
-        shop::StorePurchase::Reset();
+        resetPlatformState();
     }
     // The game on a board, then the sandbox behind the bridge (as the desktop installs
     // it once the game runs), and past the ad clocks' first gap.
