@@ -43,36 +43,19 @@ void addMenusUnder(const engine::Node* node, std::vector<engine::MenuItem*>& out
         else addMenusUnder(child, out);
     }
 }
-
-// Follows the screen every frame, so the frame goes the moment its button or board does.
-class FrameFollower : public engine::Node {
-public:
-    explicit FrameFollower(KeyboardPlay* keyboard) : keyboard_(keyboard) {}
-    void update(float) override { keyboard_->refresh(); }
-
-private:
-    KeyboardPlay* keyboard_;
-};
 }  // namespace
 
 KeyboardPlay::KeyboardPlay() : overlay_(engine::Node::create()) {
-    auto* follower = new FrameFollower(this);
-    follower->init();
-    follower->autorelease();
-    follower_ = follower;
-    follower->scheduleUpdate();
     for (int i = 0; i < 8; ++i) {
         bars_[i] = engine::LayerColor::create(i < 4 ? kEdgeColour : kFrameColour, 0, 0);
         overlay_->addChild(bars_[i]);
     }
     overlay_->setVisible(false);
     hostOverlay()->addChild(overlay_.get(), kOverlayZ);
-    hostOverlay()->addChild(follower_.get());
 }
 
 KeyboardPlay::~KeyboardPlay() {
     if (overlay_->getParent()) overlay_->removeFromParent();
-    if (follower_->getParent()) follower_->removeFromParent();
 }
 
 KeyboardPlay::Reach KeyboardPlay::findReach() const {

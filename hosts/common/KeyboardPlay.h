@@ -40,8 +40,8 @@ public:
     KeyCommand press(const KeyPress& key);
     // The mouse was used: cursor and focus frame go until the next key.
     void pointerUsed();
-    // Follows the screen (a dialog that opened, a button that went); runs every frame
-    // by itself (on the host's overlay), a host may call it in between.
+    // Follows the screen (a dialog that opened, a button that went, a transition that
+    // started); call once a frame (a scheduled update would keep a still screen awake).
     void refresh();
 
     bool cursorShown() const;
@@ -67,7 +67,6 @@ private:
     void placeFrame(const engine::Rect& box, bool inside);
 
     engine::RefPtr<engine::Node> overlay_;
-    engine::RefPtr<engine::Node> follower_;  // calls refresh() every frame
     engine::LayerColor* bars_[8] = {};  // a dark frame with a bright one on it
     BoardCursor cursor_{10, 10};
     engine::WeakPtr<engine::MenuItem> focus_;

@@ -238,10 +238,17 @@ TEST_F(GameHostTest, TheFirstTabLandsOnPlayAndTheFrameGoesWithItsScreen) {
         return false;
     };
     EXPECT_TRUE(frameShown());
+    // Frames as the desktop steps them: the keyboard follows the screen before each.
+    auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            keyboard->refresh();
+            host->frames(1);
+        }
+    };
     press(hosts::HostKey::Enter);  // Play: the turn-off-tiles transition to the intro
-    host->frames(2);
+    frames(2);
     EXPECT_FALSE(frameShown()) << "the frame left with the menu";
-    host->wait(2);
+    frames(120);
     EXPECT_FALSE(frameShown()) << "and stays away over the level intro";
     EXPECT_EQ(keyboard->focusedButton(), nullptr);
 }
