@@ -11,6 +11,7 @@
 #include "bridge/ObjCalls.h"
 #include "bridge/RewardVideo.h"
 #include "engine/Clock.h"
+#include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
 #include "engine/Transitions.h"
@@ -224,6 +225,30 @@ TEST_F(SandboxSceneTest, TheFreeCoinPaysOncePerWatchedVideo) {
     press(SandboxOverlay::kTagCancelVideo);
     host->wait(1);
     EXPECT_EQ(GameData::share()->coins, 5);
+}
+
+TEST_F(SandboxSceneTest, AStillScreenStaysAsleepAndAPlayingVideoCountsDown) {
+    start(0, 0, 3);
+    host->wait(1);
+    auto drawnIn = [this](int frames) {
+        const unsigned before = host->drawnFrameCount();
+        host->frames(frames);
+        return host->drawnFrameCount() - before;
+    };
+    EXPECT_EQ(drawnIn(60), 0u) << "the sandbox redraws a still board";
+    EXPECT_GT(engine::Director::getInstance()->secondsUntilNextFrame(), 0.0) << "the sandbox keeps a still board awake";
+    openShop();
+    host->tap(host->worldPosition(shopRow(shop::kFreeCoinRow)));
+    host->frames(1);
+    ASSERT_TRUE(sandbox->services().videoPlaying());
+    engine::Node* clock = shown(SandboxOverlay::kTagVideoClock);
+    ASSERT_NE(clock, nullptr);
+    const std::string before = hosts::HeadlessHost::labelText(clock);
+    EXPECT_GT(drawnIn(70), 0u);
+    EXPECT_NE(hosts::HeadlessHost::labelText(clock), before) << "the seconds left count down";
+    press(SandboxOverlay::kTagCancelVideo);
+    host->wait(1);
+    EXPECT_EQ(shown(SandboxOverlay::kTagVideo), nullptr);
 }
 
 TEST_F(SandboxSceneTest, AReportedScoreIsListedOnTheLeaderboard) {

@@ -10,6 +10,7 @@ Sandbox::Sandbox(SandboxOptions options) : services_(options), overlay_(SandboxO
 }
 
 Sandbox::~Sandbox() {
+    services_.setOnChange(nullptr);
     if (overlay_ && overlay_->getParent()) overlay_->removeFromParent();
     services_.uninstall();
 }

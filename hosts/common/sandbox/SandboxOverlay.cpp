@@ -122,6 +122,8 @@ SandboxOverlay* SandboxOverlay::create(SandboxServices* services) {
         return nullptr;
     }
     overlay->autorelease();
+    // Awake only while something changed or plays: a still screen stays asleep.
+    services->setOnChange([overlay] { overlay->scheduleUpdate(); });
     overlay->scheduleUpdate();
     return overlay;
 }
@@ -155,6 +157,7 @@ void SandboxOverlay::update(float dt) {
         if (noticeLeft_ <= 0 && shown_.find('N') != std::string::npos) services_->dismissNotice();
     }
     if (stateKey() != shown_) rebuild();
+    if (!services_->running() && services_->notice().empty()) unscheduleUpdate();
     if (services_->videoPlaying()) {
         const int left = int(std::ceil(services_->videoLeft()));
         if (left != videoSeconds_) {

@@ -49,11 +49,14 @@ std::string textArg(const std::vector<JavaArg>& args, size_t i) { return i < arg
 
 bool SandboxServices::call(const std::string& method, const std::string&, const std::vector<JavaArg>& args,
                            bridge::JavaAnswer& answer) {
+    // Answers to questions change nothing on screen; the view is woken only by the rest.
+    bool shows = true;
     if (method == "onGetProducts") {
         // As the store answers: one SetProduct per product (the bridge keeps the first of each id).
         for (const SandboxProduct& p : sandboxProducts()) bridge::AddProduct({p.id, p.price, p.title});
     } else if (method == "onCB_HasReward") {
         answer.number = videoPlaying_ ? 0 : 1;
+        shows = false;
     } else if (method == "onCB_ShowReward") {
         if (!videoPlaying_) {
             videoPlaying_ = true;
@@ -64,6 +67,7 @@ bool SandboxServices::call(const std::string& method, const std::string&, const 
         // A result is reported once; afterwards "no result" until the next video ends.
         answer.number = videoStatus_;
         videoStatus_ = 0;
+        shows = false;
     } else if (method == "onIAP_execPayment") {
         // One store dialog at a time: a new purchase takes the open dialog's place.
         purchase_ = textArg(args, 1);
@@ -73,14 +77,19 @@ bool SandboxServices::call(const std::string& method, const std::string&, const 
         leaderboardShown_ = true;
     } else if (method == "onCB_HasCache") {
         answer.number = options_.adFrames ? 1 : 0;
+        shows = false;
     } else if (method == "onCB_Show") {
         interstitial_ = options_.adFrames;
     } else if (method == "onAdmobVisibled") {
+        shows = banner_ != (intArg(args, 0) != 0);
         banner_ = intArg(args, 0) != 0;
     } else if (method == "onMediumAdsVisibled") {
+        // asked every frame while the main menu shows
+        shows = mediumAd_ != (intArg(args, 0) != 0);
         mediumAd_ = intArg(args, 0) != 0;
     } else if (method == "onRequestReview") {
         answer.number = 2;  // no review dialog here
+        shows = false;
     } else if (method == "onCallOpenUrl" || method == "onSendMail" || method == "onSharePost" ||
                method == "onShowAchievement" || method == "onShowReview") {
         notice_.clear();
@@ -89,12 +98,11 @@ bool SandboxServices::call(const std::string& method, const std::string&, const 
         if (notice_.empty()) notice_ = method;
         // Posted at once: the share result, through the export the Java side calls.
         if (method == "onSharePost") Java_com_Quorvane_ObjCalls_onShareSuccessJNI(nullptr, nullptr, JNI_TRUE);
-    } else if (method == "getUniquePsuedoID") {
-        answer.text = "sandbox-device";
-    } else if (method == "onGetPlayerID") {
-        answer.text = "sandbox-player";
-    } else if (method == "onGetPlayerName") {
-        answer.text = "Sandbox";
+    } else if (method == "getUniquePsuedoID" || method == "onGetPlayerID" || method == "onGetPlayerName") {
+        shows = false;
+        answer.text = method == "getUniquePsuedoID" ? "sandbox-device"
+                      : method == "onGetPlayerID"   ? "sandbox-player"
+                                                    : "Sandbox";
     } else if (method == "onGameCenterInit" || method == "onADS_Init" || method == "onAdmobInit" ||
                method == "onMediumAdsInit" || method == "onAdmobShutdown" || method == "onMediumAdsShutdown" ||
                method == "onSleepEnabled" || method == "onCloseGameCenter" || method == "onReportAchievement") {
@@ -102,6 +110,7 @@ bool SandboxServices::call(const std::string& method, const std::string&, const 
     } else {
         return false;
     }
+    if (shows) changed();
     return true;
 }
 
@@ -116,6 +125,7 @@ void SandboxServices::endVideo(int status) {
     videoPlaying_ = false;
     videoLeft_ = 0;
     videoStatus_ = status;
+    changed();
 }
 
 void SandboxServices::skipVideo() { endVideo(1); }
@@ -127,6 +137,7 @@ void SandboxServices::approvePurchase() {
     purchase_.clear();
     ++approved_;
     Java_com_Quorvane_ObjCalls_onPaymentSuccessJNI(nullptr, nullptr);
+    changed();
 }
 
 void SandboxServices::declinePurchase(const std::string& text) { failPurchase(text); }
@@ -135,6 +146,7 @@ void SandboxServices::failPurchase(const std::string& text) {
     if (purchase_.empty()) return;
     purchase_.clear();
     bridge::RecordPaymentFailure(text);
+    changed();
 }
 
 void SandboxServices::reportScore(int score) {

@@ -6,6 +6,7 @@
 // makes on the Java side and answers the way the Java side does: through return
 // values, the payment exports and the bridge's polled states, never by reaching into
 // the game. This is the model; SandboxOverlay shows it and takes the player's choices.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,25 +67,42 @@ public:
     // ---- leaderboard ----
     const std::vector<int>& bestScores() const { return scores_; }  // best first
     bool leaderboardShown() const { return leaderboardShown_; }
-    void closeLeaderboard() { leaderboardShown_ = false; }
+    void closeLeaderboard() {
+        leaderboardShown_ = false;
+        changed();
+    }
 
     // ---- ads ----
     bool bannerShown() const { return options_.adFrames && banner_; }
     bool mediumAdShown() const { return options_.adFrames && mediumAd_; }
     bool interstitialShown() const { return interstitial_; }
-    void closeInterstitial() { interstitial_ = false; }
+    void closeInterstitial() {
+        interstitial_ = false;
+        changed();
+    }
 
     // ---- everything else the Java side would open (a web page, a mail, a post) ----
     // What the last such request would open (its texts, e.g. the page's address; the
     // method's name when it has none), until dismissed.
     const std::string& notice() const { return notice_; }
-    void dismissNotice() { notice_.clear(); }
+    void dismissNotice() {
+        notice_.clear();
+        changed();
+    }
 
     const SandboxOptions& options() const { return options_; }
+    // Called after every change of what it shows (a call from the game, a choice of the
+    // player), so a view can wake up only then.
+    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+    // Something plays by itself (a video runs): time must pass for it every frame.
+    bool running() const { return videoPlaying_; }
 
 private:
     void reportScore(int score);
     void endVideo(int status);
+    void changed() {
+        if (onChange_) onChange_();
+    }
 
     SandboxOptions options_;
     bool installed_ = false;
@@ -99,6 +117,7 @@ private:
     bool mediumAd_ = false;
     bool interstitial_ = false;
     std::string notice_;
+    std::function<void()> onChange_;
 };
 
 }  // namespace hosts
