@@ -21,9 +21,11 @@ PACKAGES=(
   libutfcpp-dev
 )
 # The tests and benchmarks (the JDK runs the JVM bridge tests and brings its jni.h; clang
-# builds the fuzz targets; Xvfb and xdotool drive the real desktop window in a test).
+# builds the fuzz targets; Xvfb and xdotool drive the real desktop window in a test;
+# appstream and man-db validate the installed metainfo file and man pages).
 if [[ "${1:-}" != "--play" ]]; then
-  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless clang libclang-rt-dev xvfb xdotool)
+  PACKAGES+=(libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless clang libclang-rt-dev xvfb xdotool
+    appstream man-db)
 fi
 # The resource generator's inputs (only needed to rebuild assets/).
 if [[ "${1:-}" == "--generator" ]]; then

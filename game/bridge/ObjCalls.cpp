@@ -6,28 +6,35 @@
 #include "bridge/BridgeState.h"
 #include "bridge/BuildSettings.h"
 #include "bridge/JavaCall.h"
+#include "bridge/StandIn.h"
 
 using bridge::CallJava;
 using bridge::CallResult;
+using bridge::JavaArg;
 using bridge::JavaString;
 
 namespace {
 
+// Without a Java side the installed stand-in (StandIn.h), if any, takes the call.
 void CallVoid(const char* method) {
-    CallJava(method, "()V", [](JNIEnv* env, jclass cls, jmethodID id) { env->CallStaticVoidMethod(cls, id); });
+    if (CallJava(method, "()V", [](JNIEnv* env, jclass cls, jmethodID id) { env->CallStaticVoidMethod(cls, id); }) ==
+        CallResult::NotFound)
+        bridge::AskStandIn(method, "()V", {});
 }
 
 void CallVoidBool(const char* method, bool flag) {
-    CallJava(method, "(Z)V", [flag](JNIEnv* env, jclass cls, jmethodID id) {
-        env->CallStaticVoidMethod(cls, id, static_cast<jboolean>(flag ? JNI_TRUE : JNI_FALSE));
-    });
+    if (CallJava(method, "(Z)V", [flag](JNIEnv* env, jclass cls, jmethodID id) {
+            env->CallStaticVoidMethod(cls, id, static_cast<jboolean>(flag ? JNI_TRUE : JNI_FALSE));
+        }) == CallResult::NotFound)
+        bridge::AskStandIn(method, "(Z)V", {JavaArg::Bool(flag)});
 }
 
 void CallVoidText(const char* method, const char* text) {
-    CallJava(method, "(Ljava/lang/String;)V", [text](JNIEnv* env, jclass cls, jmethodID id) {
-        JavaString arg(env, text);
-        if (arg.get()) env->CallStaticVoidMethod(cls, id, arg.get());
-    });
+    if (CallJava(method, "(Ljava/lang/String;)V", [text](JNIEnv* env, jclass cls, jmethodID id) {
+            JavaString arg(env, text);
+            if (arg.get()) env->CallStaticVoidMethod(cls, id, arg.get());
+        }) == CallResult::NotFound)
+        bridge::AskStandIn(method, "(Ljava/lang/String;)V", {JavaArg::Text(text)});
 }
 
 // The Java int answer; fallback when the method is missing or raised.
@@ -36,7 +43,10 @@ int CallInt(const char* method, int fallback) {
     CallResult result = CallJava(method, "()I", [&answer](JNIEnv* env, jclass cls, jmethodID id) {
         answer = env->CallStaticIntMethod(cls, id);
     });
-    return result == CallResult::Done ? static_cast<int>(answer) : fallback;
+    if (result == CallResult::Done) return static_cast<int>(answer);
+    bridge::JavaAnswer standIn;
+    if (result == CallResult::NotFound && bridge::AskStandIn(method, "()I", {}, &standIn)) return standIn.number;
+    return fallback;
 }
 
 // Asks for a text and, when the call went through, stores the answer (null as "").
@@ -49,16 +59,22 @@ const char* RefreshText(bridge::TextItem item, const char* method) {
         if (text) env->DeleteLocalRef(text);
     });
     if (result == CallResult::Done) return bridge::StoreText(item, answer);
+    bridge::JavaAnswer standIn;
+    if (result == CallResult::NotFound && bridge::AskStandIn(method, "()Ljava/lang/String;", {}, &standIn))
+        return bridge::StoreText(item, standIn.text);
     return bridge::Text(item);
 }
 
 const char* NullWhenEmpty(const char* text) { return (text && *text) ? text : nullptr; }
 
 void CallReport(const char* method, int value, const char* id, int trailing) {
-    CallJava(method, "(ILjava/lang/String;I)V", [=](JNIEnv* env, jclass cls, jmethodID mid) {
-        JavaString arg(env, id);
-        if (arg.get()) env->CallStaticVoidMethod(cls, mid, static_cast<jint>(value), arg.get(), static_cast<jint>(trailing));
-    });
+    if (CallJava(method, "(ILjava/lang/String;I)V", [=](JNIEnv* env, jclass cls, jmethodID mid) {
+            JavaString arg(env, id);
+            if (arg.get())
+                env->CallStaticVoidMethod(cls, mid, static_cast<jint>(value), arg.get(), static_cast<jint>(trailing));
+        }) == CallResult::NotFound)
+        bridge::AskStandIn(method, "(ILjava/lang/String;I)V",
+                           {JavaArg::Int(value), JavaArg::Text(id), JavaArg::Int(trailing)});
 }
 
 }  // namespace
@@ -91,11 +107,13 @@ void ObjCalls::OpenURL(const char* url) { CallVoidText("onCallOpenUrl", url); }
 bool ObjCalls::IsConnectionAvailable() { return true; }
 
 void ObjCalls::SendMailTo(const char* first, const char* second) {
-    CallJava("onSendMail", "(Ljava/lang/String;Ljava/lang/String;)V", [=](JNIEnv* env, jclass cls, jmethodID id) {
-        JavaString a(env, first);
-        JavaString b(env, second);
-        if (a.get() && b.get()) env->CallStaticVoidMethod(cls, id, a.get(), b.get());
-    });
+    if (CallJava("onSendMail", "(Ljava/lang/String;Ljava/lang/String;)V", [=](JNIEnv* env, jclass cls, jmethodID id) {
+            JavaString a(env, first);
+            JavaString b(env, second);
+            if (a.get() && b.get()) env->CallStaticVoidMethod(cls, id, a.get(), b.get());
+        }) == CallResult::NotFound)
+        bridge::AskStandIn("onSendMail", "(Ljava/lang/String;Ljava/lang/String;)V",
+                           {JavaArg::Text(first), JavaArg::Text(second)});
 }
 
 bool ObjCalls::isTablet() { return bridge::TabletFlag().load(); }
@@ -105,10 +123,11 @@ const char* ObjCalls::GetDeviceID() { return RefreshText(bridge::TextItem::Devic
 bool ObjCalls::RequestReview() { return CallInt("onRequestReview", 0) == 1; }
 
 void ObjCalls::AdsBannerInit(int, int position, bool visible) {
-    CallJava("onAdmobInit", "(IIZ)V", [=](JNIEnv* env, jclass cls, jmethodID id) {
-        env->CallStaticVoidMethod(cls, id, static_cast<jint>(8), static_cast<jint>(position),
-                                  static_cast<jboolean>(visible ? JNI_TRUE : JNI_FALSE));
-    });
+    if (CallJava("onAdmobInit", "(IIZ)V", [=](JNIEnv* env, jclass cls, jmethodID id) {
+            env->CallStaticVoidMethod(cls, id, static_cast<jint>(8), static_cast<jint>(position),
+                                      static_cast<jboolean>(visible ? JNI_TRUE : JNI_FALSE));
+        }) == CallResult::NotFound)
+        bridge::AskStandIn("onAdmobInit", "(IIZ)V", {JavaArg::Int(8), JavaArg::Int(position), JavaArg::Bool(visible)});
 }
 
 void ObjCalls::AdsBannerShutdown() { CallVoid("onAdmobShutdown"); }
@@ -121,9 +140,10 @@ void ObjCalls::AdsBannerVisibled(bool visible) {
 bool ObjCalls::AdsBannerIsVisibled() { return bridge::BannerVisible().load(); }
 
 void ObjCalls::MediumAdsInit(int) {
-    CallJava("onMediumAdsInit", "(I)V", [](JNIEnv* env, jclass cls, jmethodID id) {
-        env->CallStaticVoidMethod(cls, id, static_cast<jint>(4));
-    });
+    if (CallJava("onMediumAdsInit", "(I)V", [](JNIEnv* env, jclass cls, jmethodID id) {
+            env->CallStaticVoidMethod(cls, id, static_cast<jint>(4));
+        }) == CallResult::NotFound)
+        bridge::AskStandIn("onMediumAdsInit", "(I)V", {JavaArg::Int(4)});
 }
 
 void ObjCalls::MediumAdsShutdown() { CallVoid("onMediumAdsShutdown"); }
@@ -172,6 +192,10 @@ void ObjCalls::Share_Post(const char* first, const char* second, const char* thi
                                          env->CallStaticVoidMethod(cls, id, a.get(), b.get(), c.get());
                                      }
                                  });
+    if (result == CallResult::NotFound &&
+        bridge::AskStandIn("onSharePost", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                           {JavaArg::Text(first), JavaArg::Text(second), JavaArg::Text(third)}))
+        result = CallResult::Done;
     if (result != CallResult::Done) {
         // The post never started; a result the Java side already gave is kept.
         int posting = bridge::kSharePosting;

@@ -5,6 +5,7 @@
 #include "bridge/BridgeState.h"
 #include "bridge/JavaCall.h"
 #include "bridge/ObjCalls.h"
+#include "bridge/StandIn.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ bridge::CallResult StartPayment(int kind, const char* productId) {
             if (arg.get()) env->CallStaticVoidMethod(cls, id, static_cast<jint>(kind), arg.get());
         });
     if (result == bridge::CallResult::NotFound) {
+        // A stand-in that takes the purchase answers later, through the payment exports.
+        bridge::PaymentStateWord().store(bridge::kPaymentPending);
+        if (bridge::AskStandIn("onIAP_execPayment", "(ILjava/lang/String;)V",
+                               {bridge::JavaArg::Int(kind), bridge::JavaArg::Text(productId)}))
+            return bridge::CallResult::Done;
         bridge::PaymentStateWord().store(bridge::kPaymentFailed);
     } else if (result == bridge::CallResult::Threw) {
         // The purchase never started; without this the shop would wait for ever.

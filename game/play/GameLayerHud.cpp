@@ -89,7 +89,7 @@ void GameLayer::initTopSprites() {
     hud->addChild(bestLabel);
 
     engine::LabelBMFont* targetLabel = engine::LabelBMFont::create("", LocalizedLabelFont());
-    setCaptionNumber(targetLabel, LocalizedText("taget"), " : ", target_);
+    setCaptionNumber(targetLabel, LocalizedText("taget"), " ", target_);  // the caption ends in its colon
     targetLabel->setPosition(w / 2, yTop - 90);
     targetLabel->setUserData(nullptr);  // the "completed" mark: not shown yet
     hud->addChild(targetLabel, 0, kTagTargetLabel);

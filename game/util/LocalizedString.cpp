@@ -63,8 +63,23 @@ void LocalizedString::Destroy() {
     instanceSlot() = nullptr;
 }
 
+namespace {
+std::string& textVariant() {
+    static std::string variant;
+    return variant;
+}
+}  // namespace
+
+void LocalizedString::SetVariant(const std::string& variant) { textVariant() = variant; }
+
 const char* LocalizedString::GetString(const char* key) const {
-    return m_table ? m_table->ReadString(key) : key;
+    if (!m_table) return key;
+    if (key && !textVariant().empty()) {
+        const std::string variantKey = std::string(key) + "_" + textVariant();
+        const char* text = m_table->ReadString(variantKey.c_str());
+        if (text != variantKey.c_str()) return text;
+    }
+    return m_table->ReadString(key);
 }
 
 const char* LocalizedString::GetFont(bool plain) const {

@@ -26,7 +26,11 @@ public:
     static int DetectLanguageIndex();
 
     // The text for the key, or the key itself when the table lacks it or none is loaded.
+    // With a variant set, a text the table holds under "<key>_<variant>" comes first.
     const char* GetString(const char* key) const;
+    // A host's own texts for its own keys and conventions ("desktop": the quit prompt
+    // names the desktop's key); "" (the default) keeps the phone's texts.
+    static void SetVariant(const std::string& variant);
     // Plain font when true, outlined font when false.
     const char* GetFont(bool plain) const;
 

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Application;
+class MenuItem;
 class Node;
 }  // namespace engine
 
@@ -38,6 +39,11 @@ struct GameSummary {
 };
 // False when no play screen is on the stage (or the application has no board).
 bool summariseRunningGame(GameSummary& out);
+
+// The button the desktop's Escape presses on the screen shown now (the pause dialog's
+// Continue: Escape resumes, as on every desktop game), or nullptr, when Escape is the
+// back key as on a phone.
+engine::MenuItem* findEscapeButton();
 
 // At a normal quit, once the scenes are gone: closes what the application keeps open
 // (the game's store), so nothing is left half-written behind the process.

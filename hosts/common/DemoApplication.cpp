@@ -49,6 +49,8 @@ void hosts::closeApplication() {}
 
 bool hosts::findRunningBoard(BoardGeometry&) { return false; }
 
+engine::MenuItem* hosts::findEscapeButton() { return nullptr; }
+
 bool hosts::summariseRunningGame(GameSummary&) { return false; }
 
 std::string hosts::describeLayout(int frameWidth, int frameHeight) {

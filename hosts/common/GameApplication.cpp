@@ -5,6 +5,8 @@
 #include "GridHash.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/Menu.h"
+#include "play/DialogLayer.h"
 #include "play/GameLayer.h"
 #include "rules/BoardTypes.h"
 #include "rules/Geometry.h"
@@ -36,6 +38,19 @@ bool findRunningBoard(BoardGeometry& out) {
     out.columns = rules::kColumns;
     out.screen = layer;
     return true;
+}
+
+engine::MenuItem* findEscapeButton() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const GameLayer* layer = scene ? findPlayScreen(scene) : nullptr;
+    auto* dialog = layer ? dynamic_cast<DialogLayer*>(layer->getChildByTag(GameLayer::kTagPauseDialog)) : nullptr;
+    if (!dialog || !dialog->isRunning() || !dialog->menu()) return nullptr;
+    const auto resume = static_cast<engine::SEL_MenuHandler>(&DialogLayer::menuCallbackContinueGame);
+    for (engine::Node* child : dialog->menu()->getChildren()) {
+        auto* item = dynamic_cast<engine::MenuItem*>(child);
+        if (item && item->getHandler() == resume && item->isEnabled()) return item;
+    }
+    return nullptr;
 }
 
 bool summariseRunningGame(GameSummary& out) {

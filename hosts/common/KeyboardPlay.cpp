@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "HostOverlay.h"
 #include "ReplayRecorder.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
@@ -24,6 +25,24 @@ Rect worldBox(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return engine::transformRect(Rect(0, 0, size.width, size.height), node->nodeToWorldTransform());
 }
+
+void addItemsOf(const engine::Menu* menu, std::vector<engine::MenuItem*>& out) {
+    if (!menu->isRunning() || !menu->isEnabled() || !menu->isVisibleWithAncestors()) return;
+    for (engine::Node* child : menu->getChildren()) {
+        auto* item = dynamic_cast<engine::MenuItem*>(child);
+        if (item && item->isEnabled() && item->isVisibleWithAncestors() &&
+            std::find(out.begin(), out.end(), item) == out.end())
+            out.push_back(item);
+    }
+}
+
+// A modal layer that hands its touches to menus of its own (the pause dialog).
+void addMenusUnder(const engine::Node* node, std::vector<engine::MenuItem*>& out) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (auto* menu = dynamic_cast<const engine::Menu*>(child)) addItemsOf(menu, out);
+        else addMenusUnder(child, out);
+    }
+}
 }  // namespace
 
 KeyboardPlay::KeyboardPlay() : overlay_(engine::Node::create()) {
@@ -32,32 +51,31 @@ KeyboardPlay::KeyboardPlay() : overlay_(engine::Node::create()) {
         overlay_->addChild(bars_[i]);
     }
     overlay_->setVisible(false);
-    Director::getInstance()->setOverlay(overlay_.get());
+    hostOverlay()->addChild(overlay_.get(), kOverlayZ);
 }
 
 KeyboardPlay::~KeyboardPlay() {
-    Director* director = Director::getInstance();
-    if (director->getOverlay() == overlay_.get()) director->setOverlay(nullptr);
+    if (overlay_->getParent()) overlay_->removeFromParent();
 }
 
 KeyboardPlay::Reach KeyboardPlay::findReach() const {
     Reach reach;
+    engine::TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    // A screen on its way out (a transition runs) takes no touch: nothing is reachable.
+    if (!touches->isDispatchEvents()) return reach;
     const bool hasBoard = findRunningBoard(reach.geometry);
     bool barrier = false;
-    for (const auto& d : Director::getInstance()->getTouchDispatcher()->delegatesInOrder()) {
+    for (const auto& d : touches->delegatesInOrder()) {
         if (auto* menu = dynamic_cast<engine::Menu*>(d.delegate)) {
-            if (!menu->isRunning() || !menu->isEnabled() || !menu->isVisibleWithAncestors()) continue;
-            for (engine::Node* child : menu->getChildren()) {
-                auto* item = dynamic_cast<engine::MenuItem*>(child);
-                if (item && item->isEnabled() && item->isVisibleWithAncestors()) reach.buttons.push_back(item);
-            }
+            addItemsOf(menu, reach.buttons);
             continue;
         }
         auto* layer = dynamic_cast<const engine::Layer*>(d.delegate);
         if (!layer || !layer->isRunning()) continue;
         if (hasBoard && layer == reach.geometry.screen) break;  // the board comes before any barrier
         if (d.swallows && layer->isVisibleWithAncestors()) {
-            barrier = true;  // a modal layer: nothing behind it hears a touch
+            barrier = true;  // a modal layer: nothing behind it hears a touch, its own menus do
+            addMenusUnder(layer, reach.buttons);
             break;
         }
     }
@@ -121,6 +139,15 @@ KeyCommand KeyboardPlay::press(const KeyPress& key) {
         break;
     case KeyCommand::Pause:
     case KeyCommand::Back:
+        // Escape on a dialog that a desktop closes with it (the pause dialog) presses its
+        // button; the phone's back key (and Backspace here) keeps the game's own meaning.
+        if (key.key == HostKey::Escape) {
+            if (engine::MenuItem* button = findEscapeButton()) {
+                const Rect box = worldBox(button);
+                tapAt(Vec2(box.getMidX(), box.getMidY()));
+                break;
+            }
+        }
         if (recorder_) recorder_->back();
         director->dispatchBackKey();
         break;
@@ -142,7 +169,21 @@ void KeyboardPlay::moveFocus(int step, const Reach& reach) {
     }
     const int count = int(buttons.size());
     auto it = std::find(buttons.begin(), buttons.end(), focus_.get());
-    int index = it == buttons.end() ? (step > 0 ? -1 : count) : int(it - buttons.begin());
+    if (it == buttons.end()) {
+        // The first Tab lands where a screen keeps its main button, in its middle (Play
+        // on the main menu, Continue on the pause dialog); the next ones walk the order.
+        const engine::Size win = Director::getInstance()->getWinSize();
+        const Vec2 middle(win.width / 2, win.height / 2);
+        auto distance = [&middle](engine::MenuItem* item) {
+            const Rect box = worldBox(item);
+            const float dx = box.getMidX() - middle.x, dy = box.getMidY() - middle.y;
+            return dx * dx + dy * dy;
+        };
+        focus_ = *std::min_element(buttons.begin(), buttons.end(),
+                                   [&](engine::MenuItem* a, engine::MenuItem* b) { return distance(a) < distance(b); });
+        return;
+    }
+    int index = int(it - buttons.begin());
     index = ((index + step) % count + count) % count;
     focus_ = buttons[size_t(index)];
 }

@@ -4,7 +4,7 @@
 // cell's or a button's centre, the back key — so it drives every screen the way a
 // finger would, and never reaches into the game's rules.
 //
-// What it draws lives in the director's overlay, above every scene: a frame around
+// What it draws lives in the host's overlay (HostOverlay.h), above every scene: a frame around
 // the board cell under the cursor (once a key was used; the mouse hides it) or around
 // the button that Tab focused. Buttons count as reachable when a tap on them would get
 // there: the menus a new touch asks before the first modal layer that swallows.
@@ -28,6 +28,7 @@ class ReplayRecorder;
 class KeyboardPlay {
 public:
     static constexpr int kTouchId = 7;  // apart from the mouse's touch
+    static constexpr int kOverlayZ = 10;  // its frame over the sandbox's dialogs (HostOverlay.h)
 
     KeyboardPlay();   // puts its overlay on the director
     ~KeyboardPlay();  // takes it off
@@ -39,7 +40,8 @@ public:
     KeyCommand press(const KeyPress& key);
     // The mouse was used: cursor and focus frame go until the next key.
     void pointerUsed();
-    // Follows the screen (a dialog that opened, a button that went); call once a frame.
+    // Follows the screen (a dialog that opened, a button that went, a transition that
+    // started); call once a frame (a scheduled update would keep a still screen awake).
     void refresh();
 
     bool cursorShown() const;

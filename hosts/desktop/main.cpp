@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,14 +23,20 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLRenderer.h"
+#include "engine/Log.h"
 #include "engine/RedrawMark.h"
 #include "engine/SdlAudio.h"
 #include "engine/SdlWindow.h"
+#ifdef HUEDROP_HOST_SANDBOX
+#include "sandbox/Sandbox.h"
+#include "util/LocalizedString.h"
+#endif
 
 namespace {
 
 const char* kUsage =
     "usage: huedrop [--assets DIR] [--lang CODE] [--size WxH] [--record FILE | --record-session]\n"
+    "               [--no-sandbox] [--no-ad-frames] [--verbose]\n"
     "  --assets DIR   resource root (default $HUEDROP_ASSETS, the installed assets, or the build's)\n"
     "  --lang CODE    device language, e.g. en_US or zh_TW (default: LC_ALL / LANG)\n"
     "  --size WxH     window size in pixels (default: the design aspect in 90 % of the screen)\n"
@@ -37,9 +44,14 @@ const char* kUsage =
     "  --record FILE  record the session as a replay for huedrop-headless --replay (docs/replay.md):\n"
     "                 a fresh game (its own store, removed at the end), fixed 1/60 s frames\n"
     "  --record-session  the same, into the data folder: replays/replay-YYYYMMDD-HHMMSS.txt\n"
+    "  --no-sandbox   no sandbox: videos, store, leaderboard and ads answer as with no phone\n"
+    "                 (by default they are played out here, each marked SANDBOX)\n"
+    "  --no-ad-frames the sandbox shows nothing where interstitials and banners would be\n"
+    "  --verbose      the game's log lines go to the terminal (default: huedrop.log in the data folder)\n"
     "Mouse: touch.  Escape or Backspace: back.  Arrow keys: move the cursor over the board,\n"
     "Enter or Space: tap the tile under it.  P (or Escape): pause.  Tab / Shift+Tab: walk the\n"
-    "buttons, Enter: press the one in the frame.  F11: full screen.  Ctrl+Q: quit.\n"
+    "buttons, Enter: press the one in the frame.  Escape on the pause dialog: continue.\n"
+    "F11: full screen.  Ctrl+Q (or Escape twice on the main menu): quit.\n"
     "Without a display use huedrop-headless.\n";
 
 constexpr int kMouseTouchId = 0;
@@ -80,12 +92,18 @@ bool toHostKey(const engine::WindowEvent& e, hosts::KeyPress& out) {
     return true;
 }
 
+// The sandbox's dialogs hear the back key before the game does (nullptr: no sandbox).
+using BackFirst = bool (*)(void* context);
+
 struct Desktop {
     engine::SdlWindow* window;
     engine::Application* app;
     hosts::KeyboardPlay* keyboard;
     hosts::ReplayRecorder* recorder = nullptr;  // while recording
     bool quit = false;
+    BackFirst backFirst = nullptr;
+    void* backContext = nullptr;
+    bool takenByBackFirst() const { return backFirst && backFirst(backContext); }
 };
 
 void handle(const engine::WindowEvent& e, Desktop& d) {
@@ -110,12 +128,14 @@ void handle(const engine::WindowEvent& e, Desktop& d) {
         touches->touchEnded(kMouseTouchId, at);
         break;
     case T::Back:
+        if (d.takenByBackFirst()) break;
         if (rec) rec->back();
         director->dispatchBackKey();
         break;
     case T::Key: {
         hosts::KeyPress key;
         if (!toHostKey(e, key)) break;
+        if ((key.key == hosts::HostKey::Escape || key.key == hosts::HostKey::Backspace) && d.takenByBackFirst()) break;
         const hosts::KeyCommand left = d.keyboard->press(key);
         if (left == hosts::KeyCommand::Quit) d.quit = true;
         if (left == hosts::KeyCommand::ToggleFullscreen) d.window->toggleFullscreen();
@@ -247,13 +267,19 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 int main(int argc, char** argv) {
     std::string assets, language, size, iconFile, recordPath;
-    bool help = false, recordSession = false;
+    bool help = false, recordSession = false, sandbox = true, adFrames = true, verbose = false;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         if (opt == "-h" || opt == "--help") {
             help = true;
         } else if (opt == "--record-session") {
             recordSession = true;
+        } else if (opt == "--no-sandbox") {
+            sandbox = false;
+        } else if (opt == "--no-ad-frames") {
+            adFrames = false;
+        } else if (opt == "--verbose") {
+            verbose = true;
         } else if ((opt == "--assets" || opt == "--lang" || opt == "--size" || opt == "--write-icon" ||
                     opt == "--record") &&
                    i + 1 < argc) {
@@ -320,6 +346,15 @@ int main(int argc, char** argv) {
         std::printf("huedrop: recording a fresh game to %s\n", recordPath.c_str());
         std::fflush(stdout);
     }
+    // The log goes to a file in the data folder; a player's terminal stays quiet.
+    std::ofstream logFile;
+    if (!verbose) {
+        const std::string logDir = dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : dataDir;
+        logFile.open(logDir + "huedrop.log", std::ios::app);
+        engine::setLogSink([&logFile](const std::string& line) {
+            if (logFile) logFile << line << '\n' << std::flush;
+        });
+    }
     if (!engine::SdlAudio::install())
         std::fprintf(stderr, "huedrop: no sound device (%s), playing without sound\n",
                      engine::SdlAudio::lastError().c_str());
@@ -333,6 +368,9 @@ int main(int argc, char** argv) {
         director->setFrameKeeper(window->frameKeeper());
         if (std::getenv("HUEDROP_SHOW_KEEPING")) std::printf("huedrop: picture kept by %s\n", window->keepingName());
 
+#ifdef HUEDROP_HOST_SANDBOX
+        LocalizedString::SetVariant("desktop");  // e.g. the quit prompt names the desktop's keys
+#endif
         std::unique_ptr<engine::Application> app(createApplication());
         if (app->run() != 0) {
             std::fprintf(stderr, "huedrop: the application did not start\n");
@@ -347,6 +385,21 @@ int main(int argc, char** argv) {
 
         hosts::KeyboardPlay keyboard;
         Desktop desktop{window.get(), app.get(), &keyboard};
+#ifdef HUEDROP_HOST_SANDBOX
+        // A recording replays on the headless host, which has no sandbox by default: keep
+        // its sessions to what the bare desktop does.
+        std::unique_ptr<hosts::Sandbox> sandboxHost;
+        if (sandbox && !recording) {
+            hosts::SandboxOptions options;
+            options.adFrames = adFrames;
+            sandboxHost = std::make_unique<hosts::Sandbox>(options);
+            desktop.backFirst = [](void* s) { return static_cast<hosts::Sandbox*>(s)->back(); };
+            desktop.backContext = sandboxHost.get();
+        }
+#else
+        (void)sandbox;
+        (void)adFrames;
+#endif
         if (recording) {
             // Several frames go to one swap there, which a buffer's age cannot follow.
             director->setFrameKeeper(nullptr);
@@ -363,6 +416,9 @@ int main(int argc, char** argv) {
             hosts::enterBackground(app.get());
         }
         keyboard.setRecorder(nullptr);
+#ifdef HUEDROP_HOST_SANDBOX
+        sandboxHost.reset();
+#endif
         if (recording) {
             const std::string summary = hosts::replaySummary(hosts::outcomeAfter(recording->frames(), director->isEnded()));
             if (recording->recorder().finish())
@@ -378,6 +434,7 @@ int main(int argc, char** argv) {
         engine::Renderer::setCurrent(nullptr);
     }
     engine::AudioEngine::destroyInstance();
+    engine::setLogSink({});
     recording.reset();  // the recording's store goes once the game has closed it
     window.reset();
     SDL_Quit();

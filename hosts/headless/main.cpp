@@ -16,6 +16,9 @@
 #include "ReplayPlayer.h"
 #include "ReplayRecorder.h"
 #include "engine/Director.h"
+#ifdef HUEDROP_HOST_SANDBOX
+#include "sandbox/Sandbox.h"
+#endif
 
 namespace {
 
@@ -29,6 +32,9 @@ const char* kUsage =
     "  --seed N           the game's random seed: deals with N instead of the clock\n"
     "  --clock SECONDS    start the virtual wall clock at this epoch time (default 2026-01-01 12:00 UTC)\n"
     "  --real-clock       use the system clock instead of the virtual one\n"
+    "  --sandbox          play the phone's services out here, as the desktop window does:\n"
+    "                     videos, store, leaderboard and ads, each marked SANDBOX\n"
+    "  --no-ad-frames     with --sandbox: nothing where interstitials and banners would be\n"
     "Actions (run in order; every frame is exactly 1/60 s):\n"
     "  --wait SECONDS     run the game for this long\n"
     "  --frames N         run N frames\n"
@@ -75,6 +81,10 @@ bool keyFromName(const std::string& name, hosts::KeyPress& out) {
 // Keyboard play comes into being with the first --key (its cursor overlay then stays).
 using KeyboardSlot = std::unique_ptr<hosts::KeyboardPlay>;
 
+// With --sandbox its dialogs hear the back key first (Escape, Backspace, --back).
+std::function<bool()> g_sandboxBack;
+bool sandboxTakesBack() { return g_sandboxBack && g_sandboxBack(); }
+
 struct Action {
     std::string name;
     std::function<bool(hosts::HeadlessHost&, KeyboardSlot&)> run;
@@ -102,7 +112,7 @@ int main(int argc, char** argv) {
     auto replay = std::make_shared<hosts::Replay>();
     bool replaying = false;
     // What a replay's header decides, and what a recording must leave as it is.
-    bool setsRunFacts = false, setsWritable = false, realClock = false;
+    bool setsRunFacts = false, setsWritable = false, realClock = false, sandbox = false, adFrames = true;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& opt = args[i];
@@ -118,6 +128,10 @@ int main(int argc, char** argv) {
                 if (args[j] == "--size") hosts::parseSize(args[j + 1], options.width, options.height);
             std::cout << kUsage << "\n" << hosts::describeLayout(options.width, options.height);
             return 0;
+        } else if (opt == "--sandbox") {
+            sandbox = true;
+        } else if (opt == "--no-ad-frames") {
+            adFrames = false;
         } else if (opt == "--real-clock") {
             options.virtualClock = false;
             realClock = true;
@@ -130,7 +144,9 @@ int main(int argc, char** argv) {
                                }});
         } else if (opt == "--back" || opt == "--background" || opt == "--foreground" || opt == "--dump") {
             actions.push_back({opt, [opt](hosts::HeadlessHost& h, KeyboardSlot&) {
-                                   if (opt == "--back") h.back();
+                                   if (opt == "--back") {
+                                       if (!sandboxTakesBack()) h.back();
+                                   }
                                    else if (opt == "--background") h.background();
                                    else if (opt == "--foreground") h.foreground();
                                    else std::cout << h.dumpTree();
@@ -201,7 +217,9 @@ int main(int argc, char** argv) {
                                        k = std::make_unique<hosts::KeyboardPlay>();
                                        k->setRecorder(h.recorder());
                                    }
-                                   k->press(key);
+                                   const bool back = key.key == hosts::HostKey::Escape ||
+                                                     key.key == hosts::HostKey::Backspace;
+                                   if (!(back && sandboxTakesBack())) k->press(key);
                                    return true;
                                }});
         } else if (opt == "--resize") {
@@ -225,6 +243,7 @@ int main(int argc, char** argv) {
     if (replaying && (setsRunFacts || setsWritable || realClock || !recordPath.empty()))
         return fail("--replay sets the frame size, seed, clock and language from its file, on a fresh store: "
                     "--size, --seed, --clock, --lang, --writable, --real-clock and --record do not go with it");
+    if (replaying && sandbox) return fail("--replay runs without the sandbox, as it was recorded");
     if (!recordPath.empty() && (setsWritable || realClock))
         return fail("--record starts from a fresh store on the virtual clock: --writable and --real-clock do not go with it");
 
@@ -244,6 +263,18 @@ int main(int argc, char** argv) {
     hosts::HeadlessHost host(options);
     if (!host.start(createApplication())) return fail(host.error());
     if (recorder.isOpen()) host.setRecorder(&recorder);
+#ifdef HUEDROP_HOST_SANDBOX
+    std::unique_ptr<hosts::Sandbox> sandboxHost;
+    if (sandbox) {
+        hosts::SandboxOptions sandboxOptions;
+        sandboxOptions.adFrames = adFrames;
+        sandboxHost = std::make_unique<hosts::Sandbox>(sandboxOptions);
+        g_sandboxBack = [&sandboxHost] { return sandboxHost->back(); };
+    }
+#else
+    if (sandbox) return fail("--sandbox: this build has no sandbox (it runs the engine demo)");
+    (void)adFrames;
+#endif
     KeyboardSlot keyboard;
     for (const Action& action : actions) {
         if (engine::Director::getInstance()->isEnded()) {

@@ -19,7 +19,7 @@
 #include "engine/LabelBMFont.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 

@@ -3,6 +3,7 @@
 // and the buttons through taps and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/RedrawMark.h"
 #include "engine/Scene.h"
 #include "widgets/CCAlert.h"
+#include "menus/MainLayer.h"
 #include "play/GameLayer.h"
 #include "rules/Board.h"
 #include "shell/AppDelegate.h"
@@ -181,6 +183,74 @@ TEST_F(GameHostTest, AModalDialogTakesTheFocusAndHidesTheBoard) {
     host->frames(60);
     EXPECT_EQ(delegate.oks, 1);
     EXPECT_TRUE(keyboard->boardReachable()) << "the alert is gone";
+}
+
+TEST_F(GameHostTest, EscapeOnThePauseDialogPressesContinueAndBackspaceStaysTheBackKey) {
+    struct Case {
+        const char* name;
+        hosts::HostKey key;
+        bool resumes;
+    };
+    for (const Case c : {Case{"escape", hosts::HostKey::Escape, true}, Case{"backspace", hosts::HostKey::Backspace, false}}) {
+        SCOPED_TRACE(c.name);
+        start();
+        land();
+        press(hosts::HostKey::P);
+        host->frames(30);
+        GameLayer* game = const_cast<GameLayer*>(boardLayer());
+        engine::Node* dialog = game->getChildByTag(GameLayer::kTagPauseDialog);
+        ASSERT_NE(dialog, nullptr);
+        // The dialog's own buttons are reachable behind the touches it takes.
+        engine::MenuItem* resume = hosts::findEscapeButton();
+        ASSERT_NE(resume, nullptr);
+        const auto buttons = keyboard->reachableButtons();
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), resume), buttons.end());
+        EXPECT_FALSE(keyboard->boardReachable());
+        press(c.key);
+        host->frames(60);  // Continue's slide
+        EXPECT_EQ(game->getChildByTag(GameLayer::kTagPauseDialog) == nullptr, c.resumes);
+        EXPECT_EQ(keyboard->boardReachable(), c.resumes);
+        TearDown();
+    }
+}
+
+TEST_F(GameHostTest, TheFirstTabLandsOnPlayAndTheFrameGoesWithItsScreen) {
+    host = std::make_unique<hosts::HeadlessHost>(hosts::HeadlessOptions{});
+    ASSERT_TRUE(host->start(CreateGameApplicationAt([](SceneManager* manager) {
+        manager->createMainScene();
+        return manager->mainScene();
+    }))) << host->error();
+    GameData::share()->Save();
+    keyboard = std::make_unique<hosts::KeyboardPlay>();
+    host->wait(5);  // the menu's entrance and the gift
+    // A first start's gift pops up over the menu: collected first.
+    host->tap(560, 280);
+    host->wait(1.5);
+    press(hosts::HostKey::Tab);
+    ASSERT_NE(keyboard->focusedButton(), nullptr);
+    EXPECT_EQ(keyboard->focusedButton()->getHandler(), static_cast<engine::SEL_MenuHandler>(&MainLayer::menuCallbackStartGame));
+    host->frames(1);
+    ASSERT_NE(keyboard->focusedButton(), nullptr);
+    auto frameShown = [] {
+        // the keyboard's own frame node: drawn while it is visible
+        for (engine::Node* child : engine::Director::getInstance()->getOverlay()->getChildren())
+            if (child->getZOrder() == hosts::KeyboardPlay::kOverlayZ) return child->isVisible();
+        return false;
+    };
+    EXPECT_TRUE(frameShown());
+    // Frames as the desktop steps them: the keyboard follows the screen before each.
+    auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            keyboard->refresh();
+            host->frames(1);
+        }
+    };
+    press(hosts::HostKey::Enter);  // Play: the turn-off-tiles transition to the intro
+    frames(2);
+    EXPECT_FALSE(frameShown()) << "the frame left with the menu";
+    frames(120);
+    EXPECT_FALSE(frameShown()) << "and stays away over the level intro";
+    EXPECT_EQ(keyboard->focusedButton(), nullptr);
 }
 
 TEST_F(GameHostTest, TallAndChineseScreensPlaceTheCursorOnTheBoard) {

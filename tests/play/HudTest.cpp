@@ -48,10 +48,10 @@ TEST_F(HudTest, LabelsAndPauseButtonSitUnderTheTopEdge) {
         auto* score = static_cast<engine::LabelBMFont*>(hud->getChildByTag(GameLayer::kTagScoreLabel));
         auto* target = static_cast<engine::LabelBMFont*>(hud->getChildByTag(GameLayer::kTagTargetLabel));
         ASSERT_TRUE(levelLabel && bestLabel && score && target);
-        EXPECT_EQ(levelLabel->getString(), "Level\n1");
-        EXPECT_EQ(score->getString(), "Score\n0");
+        EXPECT_EQ(levelLabel->getString(), "Level:\n1");
+        EXPECT_EQ(score->getString(), "Score:\n0");
         EXPECT_EQ(bestLabel->getString(), "Best: \n4321");
-        EXPECT_EQ(target->getString(), "Target : 1000");
+        EXPECT_EQ(target->getString(), "Target: 1000");
         EXPECT_EQ(levelLabel->getPosition(), engine::Vec2(50, yTop));
         EXPECT_EQ(score->getPosition(), engine::Vec2(screen.w / 2 - 120, yTop));
         EXPECT_EQ(bestLabel->getPosition(), engine::Vec2(screen.w - 200, yTop));
@@ -81,7 +81,7 @@ TEST_F(HudTest, CountUpMovesAQuarterAFrameThenFivesAndShowsEveryStep) {
     while (game->pendingScore() > 0 && pending.size() < 40) {
         host->frames(1);
         pending.push_back(game->pendingScore());
-        EXPECT_EQ(score->getString(), "Score\n" + std::to_string(game->score()));
+        EXPECT_EQ(score->getString(), "Score:\n" + std::to_string(game->score()));
         EXPECT_EQ(game->score() + game->pendingScore(), 500);
     }
     ASSERT_EQ(pending.size(), 21u);
@@ -129,7 +129,7 @@ TEST_F(HudTest, TargetLabelTurnsIntoCompletedOnceWhenTheCountPassesIt) {
     GameLayer* game = layer();
     auto* target = static_cast<engine::LabelBMFont*>(
         topMenu()->getChildByTag(GameLayer::kTagHudItem)->getChildByTag(GameLayer::kTagTargetLabel));
-    EXPECT_EQ(target->getString(), "Target : 1000");
+    EXPECT_EQ(target->getString(), "Target: 1000");
     tapCell(0, 0);
     tapCell(0, 0);
     host->audio()->clear();
@@ -137,7 +137,7 @@ TEST_F(HudTest, TargetLabelTurnsIntoCompletedOnceWhenTheCountPassesIt) {
     while (game->pendingScore() > 0) {
         host->frames(1);
         if (game->score() < 1000) {
-            EXPECT_EQ(target->getString(), "Target : 1000");
+            EXPECT_EQ(target->getString(), "Target: 1000");
             EXPECT_EQ(effects("sound/click.mp3"), 0);
         } else if (clicksBefore == 0) {
             // The frame in which the count reaches the target.

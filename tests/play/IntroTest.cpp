@@ -32,7 +32,7 @@ TEST_F(IntroTest, LabelsSlideInOneAfterAnotherAndThePlayScreenFollowsAt3Point5Se
         std::vector<engine::LabelBMFont*> labels = childrenOfType<engine::LabelBMFont>(layer);
         ASSERT_EQ(labels.size(), 3u);
         EXPECT_EQ(labels[0]->getString(), c.levelText);
-        EXPECT_EQ(labels[1]->getString(), "Target");
+        EXPECT_EQ(labels[1]->getString(), "Target:");
         EXPECT_EQ(labels[2]->getString(), c.targetText);
         EXPECT_FLOAT_EQ(labels[0]->getScale(), 1.5f);
         for (engine::LabelBMFont* label : labels) {

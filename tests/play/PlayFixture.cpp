@@ -1,11 +1,14 @@
 #include "PlayFixture.h"
 
+#include "bridge/BridgeState.h"
+#include "bridge/RewardVideo.h"
 #include "engine/Director.h"
 #include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
 #include "progress/AchievementInfo.h"
+#include "progress/ShopModel.h"
 #include "shell/AppDelegate.h"
 #include "play/ContinueScore.h"
 #include "shell/GameStart.h"
@@ -14,6 +17,12 @@
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
 #include "util/LocalizedString.h"
+
+void PlayFixture::resetPlatformState() {
+    bridge::ResetState();
+    RewardVideo::Reset();
+    shop::StorePurchase::Reset();
+}
 
 void PlayFixture::TearDown() {
     host.reset();

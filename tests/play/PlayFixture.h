@@ -42,6 +42,9 @@ protected:
     int effects(const std::string& file) const;
     static rules::Grid gridFrom(const std::vector<std::string>& rowsTopFirst);
 
+    // The bridge's state, the rewarded video's asker and the shop's purchase as at start.
+    static void resetPlatformState();
+
     // Level end: steps frames until the result panel is shown (false after maxSeconds).
     bool waitForResult(double maxSeconds = 30);
     // The play screen's top menu, or null.

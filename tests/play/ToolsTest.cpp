@@ -42,16 +42,10 @@ int storedInt(const char* key) { return sqliteDB::Share()->getIntegerForKey(key,
 
 class ToolsTest : public PlayFixture {
 protected:
-    void SetUp() override {
-        bridge::ResetState();
-        RewardVideo::Reset();
-        shop::StorePurchase::Reset();
-    }
+    void SetUp() override { resetPlatformState(); }
     void TearDown() override {
         PlayFixture::TearDown();
-        RewardVideo::Reset();
-        shop::StorePurchase::Reset();
-        bridge::ResetState();
+        resetPlatformState();
     }
     // Continues kBoard (or another) with this stock, and lets the bar slide in.
     void startWithStock(int hammers, int reshuffles, int coins, const std::vector<std::string>& board = kBoard,

@@ -62,6 +62,13 @@ const std::vector<std::pair<const char*, const char*>> kKeys = {
     {"LevelNumber", "d"},  {"LevelNumber_s", "d"},    {"achi_title", nullptr},       {"achi_reward", nullptr},
     {"achi_compiled", nullptr}, {"Daily_bonus", nullptr},       {"shop_title", nullptr},       {"Free", nullptr},
     {"unknow", nullptr},        {"IAP_SUCCESS", nullptr},       {"IAP_Error", "s"},       {"backMsg", nullptr},
+    // the desktop's own texts and its sandbox's
+    {"backMsg_desktop", nullptr}, {"sandbox_label", nullptr}, {"sandbox_video", nullptr},
+    {"sandbox_video_left", "d"}, {"sandbox_skip", nullptr}, {"sandbox_close", nullptr}, {"sandbox_store", nullptr},
+    {"sandbox_pack", "d"}, {"sandbox_approve", nullptr}, {"sandbox_decline", nullptr}, {"sandbox_fail", nullptr},
+    {"sandbox_declined_error", nullptr}, {"sandbox_failed_error", nullptr}, {"sandbox_leaderboard", nullptr},
+    {"sandbox_no_scores", nullptr}, {"sandbox_interstitial", nullptr}, {"sandbox_banner", nullptr},
+    {"sandbox_medium_ad", nullptr}, {"sandbox_notice", nullptr},
 };
 
 class ShippedStringFile : public ShippedResources, public ::testing::WithParamInterface<const char*> {};
@@ -100,6 +107,23 @@ TEST_F(ShippedResources, DeviceLanguageChoosesTheShippedFile) {
     EXPECT_EQ(LocalizedString::Share()->GetLanguageIndex(), 2);
     EXPECT_NE(std::string(LocalizedString::Share()->GetString("shop_title")), english)
         << "the Traditional Chinese file should have its own texts";
+}
+
+TEST_F(ShippedResources, TheDesktopVariantReplacesOnlyTheTextsItHas) {
+    SKIP_UNLESS_SHIPPED("pic/StringEN.txt");
+    engine::setLanguageOverride("en_US");
+    ASSERT_TRUE(LocalizedString::Create());
+    const LocalizedString* strings = LocalizedString::Share();
+    const std::string phone = strings->GetString("backMsg");
+    const std::string title = strings->GetString("shop_title");
+    LocalizedString::SetVariant("desktop");
+    const std::string desktop = strings->GetString("backMsg");
+    const std::string desktopTitle = strings->GetString("shop_title");
+    LocalizedString::SetVariant("");
+    EXPECT_EQ(phone, "Press back again to quit");
+    EXPECT_NE(desktop.find("Escape"), std::string::npos) << desktop;
+    EXPECT_EQ(desktopTitle, title) << "a key without a desktop text keeps the phone's";
+    EXPECT_EQ(strings->GetString("backMsg"), phone);
 }
 
 int asInt(const std::string& text) { return static_cast<int>(std::strtod(text.c_str(), nullptr)); }

@@ -213,7 +213,21 @@ def empty2_button():
     return finish(img, w, h)
 
 
-BADGE_COLOURS = [(255, 160, 40), (86, 196, 240), (196, 130, 240)] + [TILE_COLOURS[i % 5] for i in range(12)]
+# Levels, hammer, reshuffle, then one colour per tile icon that suits its name (a green
+# leaf, a red heart, a night-blue moon), in the order of symbols.TILE_ICONS.
+BADGE_COLOURS = [(255, 160, 40), (86, 196, 240), (196, 130, 240),
+                 (240, 170, 30),   # star
+                 (226, 60, 84),    # heart
+                 (56, 64, 140),    # moon
+                 (50, 140, 236),   # drop
+                 (56, 176, 72),    # leaf
+                 (30, 186, 196),   # gem
+                 (236, 112, 50),   # note
+                 (226, 186, 20),   # bolt
+                 (240, 110, 186),  # flower
+                 (120, 178, 232),  # cloud
+                 (150, 60, 190),   # crown
+                 (160, 104, 56)]   # paw
 
 
 def achievement_badge(idx):

@@ -44,7 +44,12 @@ KEYS = {"linkMsg": "dd", "GoodJob": "", "Great": "", "cool": "", "Awesome": "", 
         "bastScore": "", "taget": "", "tool1": "", "tool2": "", "LevelNumber": "d",
         "LevelNumber_s": "d", "achi_title": "", "achi_reward": "", "achi_compiled": "",
         "Daily_bonus": "", "shop_title": "", "Free": "", "unknow": "", "IAP_SUCCESS": "",
-        "IAP_Error": "s", "backMsg": ""}
+        "IAP_Error": "s", "backMsg": "", "backMsg_desktop": "",
+        "sandbox_label": "", "sandbox_video": "", "sandbox_video_left": "d", "sandbox_skip": "",
+        "sandbox_close": "", "sandbox_store": "", "sandbox_pack": "d", "sandbox_approve": "",
+        "sandbox_decline": "", "sandbox_fail": "", "sandbox_declined_error": "", "sandbox_failed_error": "",
+        "sandbox_leaderboard": "", "sandbox_no_scores": "", "sandbox_interstitial": "", "sandbox_banner": "",
+        "sandbox_medium_ad": "", "sandbox_notice": ""}
 CONVERSION = re.compile(r"%[-+ #0]*(?:\d+|\*)?(?:\.(?:\d+|\*))?(?:hh|h|ll|l|L|q|j|z|t)?([diouxXeEfgGaAcspn%])")
 
 

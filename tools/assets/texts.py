@@ -13,10 +13,12 @@ STRINGS = [
     ("failed", "Level %d Failed", "第 %d 關 失敗"),
     ("yourscore", "Your Score", "你的分數"),
     ("Replay", "Watch a short video to play this level again?", "觀看一段短片，再玩一次這一關？"),
-    ("level", "Level", "關卡"),
-    ("scoreTitle", "Score", "分數"),
+    # captions end in a colon in both languages, as "bastScore" (which the main menu
+    # also puts straight before the best score)
+    ("level", "Level:", "關卡："),
+    ("scoreTitle", "Score:", "分數："),
     ("bastScore", "Best: ", "最高分："),
-    ("taget", "Target", "目標"),
+    ("taget", "Target:", "目標："),
     ("tool1", "Tap a block to smash it", "點一下方塊把它敲掉"),
     ("tool2", "Give every block a new colour?", "讓所有方塊換上新顏色？"),
     ("LevelNumber", "Level %d", "第 %d 關"),
@@ -31,6 +33,27 @@ STRINGS = [
     ("IAP_SUCCESS", "Thank you! Your coins are here.", "購買成功！金幣已送達。"),
     ("IAP_Error", "Purchase failed: %s", "購買失敗：%s"),
     ("backMsg", "Press back again to quit", "再按一次返回鍵離開遊戲"),
+    # what the desktop host shows instead of the key above ("_desktop" texts)
+    ("backMsg_desktop", "Escape again or Ctrl+Q to quit", "再按一次 Esc 或按 Ctrl+Q 離開"),
+    # the desktop's sandbox, which plays the phone's platform services out locally
+    ("sandbox_label", "SANDBOX", "沙盒測試"),
+    ("sandbox_video", "Rewarded video (placeholder)", "獎勵影片（示範）"),
+    ("sandbox_video_left", "%d s", "%d 秒"),
+    ("sandbox_skip", "Skip", "略過"),
+    ("sandbox_close", "Close", "關閉"),
+    ("sandbox_store", "Store purchase", "商店購買"),
+    ("sandbox_pack", "%d coins", "%d 金幣"),
+    ("sandbox_approve", "Approve", "同意"),
+    ("sandbox_decline", "Decline", "拒絕"),
+    ("sandbox_fail", "Fail", "失敗"),
+    ("sandbox_declined_error", "cancelled by the player (sandbox)", "玩家已取消（沙盒）"),
+    ("sandbox_failed_error", "card declined (sandbox test error)", "卡片遭拒（沙盒測試錯誤）"),
+    ("sandbox_leaderboard", "Leaderboard (local)", "排行榜（本機）"),
+    ("sandbox_no_scores", "No scores reported yet", "尚未回報任何分數"),
+    ("sandbox_interstitial", "Interstitial ad (placeholder)", "插頁廣告（示範）"),
+    ("sandbox_banner", "SANDBOX banner ad", "沙盒橫幅廣告"),
+    ("sandbox_medium_ad", "SANDBOX medium ad", "沙盒中型廣告"),
+    ("sandbox_notice", "On a phone this would open:", "在手機上會開啟："),
 ]
 
 
