@@ -117,7 +117,7 @@ TEST_F(SandboxSceneTest, TheReplayVideoPaysExactlyAsTheRealResultPathDoes) {
         start(4, 7000);
         endTheLevel();
         GameLayer* game = layer();
-        SceneManager* manager = game->getSceneManager();
+        auto* manager = static_cast<SceneManager*>(game->getSceneManager());
         ASSERT_EQ(game->score(), 8520);
 
         engine::Node* replay = resultButton(&GameLayer::menuCallbackReplay);
