@@ -26,7 +26,8 @@
 
 GameLayer* GameLayer::create(int level, bool newBoard) {
     auto* layer = new GameLayer();
-    layer->score_ = CONTINUESCORE;
+    const GameData* data = GameData::share();
+    layer->run_ = rules::RunModel(level, CONTINUESCORE, data ? data->high_score : 0);
     layer->setMapNumber(level);
     layer->newBoard_ = newBoard;
     if (!layer->init()) {
@@ -41,8 +42,7 @@ GameLayer* GameLayer::create(int level, bool newBoard) {
 GameLayer::~GameLayer() = default;
 
 void GameLayer::setMapNumber(int level) {
-    level_ = level;
-    target_ = rules::levelTarget(level);
+    if (level != run_.level()) run_ = rules::RunModel(level, run_.score(), run_.best());
     // Achievement 1 follows the highest level number reached.
     AchievementInfo* achievements = AchievementInfo::Share();
     if (const AchievementData* reached = achievements->GetAchievement(1); reached && level + 1 >= reached->current)
@@ -93,7 +93,7 @@ void GameLayer::dealOrRestoreBoard() {
     const bool restored = !newBoard_ && restoreSavedBoard(grid, icons);
     if (!restored) {
         // A board that cannot be restored is dealt anew rather than shown broken or empty.
-        if (level_ == 0) score_ = 0;
+        if (run_.level() == 0) run_.resetScore();
         rules::dealBoard(grid);
         rules::dealIcons(icons);
     }
@@ -127,8 +127,7 @@ bool GameLayer::restoreSavedBoard(rules::Grid& grid, rules::IconAssignment& icon
         } else {
             rules::dealIcons(icons);
         }
-        score_ = data->last_score;
-        levelScore_ = data->level_score;
+        run_.restoreScores(data->last_score, data->level_score);
     }
     // A saved board is continued once, whether or not it could be read.
     data->have_map = false;
@@ -171,6 +170,7 @@ void GameLayer::callFuncAferStarAction(engine::Node*, void*) {
     initTopSprites();
     CreateToolsMenu();
     schedule(&GameLayer::CheckAchievementUpdate, 1.0f);
+    run_.dealt();
     setTouchEnabled(true);
 }
 
@@ -208,8 +208,8 @@ void GameLayer::registerWithTouchDispatcher() {
 void GameLayer::ccTouchMoved(engine::Touch*, engine::Event*) {}
 void GameLayer::ccTouchEnded(engine::Touch*, engine::Event*) {}
 
-void GameLayer::keyBackClicked() { menuCallbackPause(this); }
-void GameLayer::onEnterBackground(engine::Ref*) { menuCallbackPause(this); }
+void GameLayer::keyBackClicked() { openPause(rules::RunInput::BackKey); }
+void GameLayer::onEnterBackground(engine::Ref*) { openPause(rules::RunInput::Background); }
 void GameLayer::onEnterForeground(engine::Ref*) {}
 
 // ---- achievements ----

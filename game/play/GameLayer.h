@@ -15,6 +15,7 @@
 #include "rules/Board.h"
 #include "rules/Geometry.h"
 #include "rules/LevelEnd.h"
+#include "rules/RunModel.h"
 #include "rules/Tools.h"
 
 class SceneManager;
@@ -152,14 +153,18 @@ public:
     rules::Board& board() { return board_; }
     const engine::Vec2& boardOrigin() const { return origin_; }
     const engine::Size& visibleSize() const { return visibleSize_; }
-    int level() const { return level_; }
-    int target() const { return target_; }
-    int score() const { return score_; }
-    int levelScore() const { return levelScore_; }
-    int pendingScore() const { return pendingScore_; }
-    bool isPlaying() const { return playing_; }
-    bool isLeftoverDone() const { return leftoverDone_; }
-    bool isLevelEnded() const { return levelEnded_; }
+    int level() const { return run_.level(); }
+    int target() const { return run_.target(); }
+    int score() const { return run_.score(); }
+    int levelScore() const { return run_.levelScore(); }
+    int pendingScore() const { return run_.pending(); }
+    // The run model the screen shows: scores, phase, the inputs the phase takes.
+    const rules::RunModel& run() const { return run_; }
+    bool isPlaying() const { return run_.isOpen(); }
+    bool isLeftoverDone() const {
+        return run_.phase() == rules::RunPhase::Settling || run_.isDecided();
+    }
+    bool isLevelEnded() const { return run_.isDecided(); }
     int leftoverCount() const { return leftover_.leftoverCount; }
     // Whether the last pause save point reached the store.
     bool lastSavePointStored() const { return lastSaveStored_; }
@@ -180,6 +185,8 @@ private:
     bool restoreSavedBoard(rules::Grid& grid, rules::IconAssignment& icons);
     void dropInTiles(const rules::Grid& grid);
     void routeTap(rules::Cell cell);
+    // After a second tap or a hammer use: the no-move test, and the level end it starts.
+    void moveMade();
     void secondTap(rules::Cell cell);
     void selectGroup(rules::Cell cell);
     void dropSelection();
@@ -197,9 +204,8 @@ private:
     void setCaptionNumber(engine::LabelBMFont* label, const char* caption, const char* separator, int number);
     engine::LabelBMFont* hudLabel(int tag) const;
     void refreshScoreDisplay();
-    // The board, level, scores and icons as the one stored save point of the level; the
-    // record in memory keeps its previous values when the store refuses it.
-    bool storeSavePoint(DialogLayer* dialog);
+    // The pause dialog with the level's save point, when the phase takes the input.
+    void openPause(rules::RunInput input);
 
     // ---- level end ----
     void clearingTick();
@@ -225,23 +231,16 @@ private:
     rules::Board board_;
     rules::Removal removal_;              // reused by every second tap
     std::vector<rules::TileMove> moves_;  // reused by moveDownAndLeft()
-    int level_ = 0;
+    rules::RunModel run_{0, 0, 0};
     engine::Size visibleSize_;
     engine::Vec2 origin_;
-    int pendingScore_ = 0;
-    int score_ = 0;
-    int levelScore_ = 0;
-    int target_ = 0;
     rules::Cell lastRemoval_{0, 0};
-    bool playing_ = true;
     rules::LeftoverProgress leftover_;
     bool newBoard_ = true;
     engine::LabelBMFont* hammerCountLabel_ = nullptr;     // in the tools bar, while it exists
     engine::LabelBMFont* reshuffleCountLabel_ = nullptr;
     engine::LabelBMFont* coinCountLabel_ = nullptr;
     int toolMode_ = rules::kNoTool;
-    bool leftoverDone_ = false;
-    bool levelEnded_ = false;
     bool clearingStarted_ = false;
     bool lastSaveStored_ = false;
     std::string hudText_;  // the count-up's reused text buffer

@@ -6,8 +6,10 @@
 #include "bridge/Utf8.h"
 #include "engine/Action.h"
 #include "engine/LabelBMFont.h"
+#include "engine/Menu.h"
 #include "engine/Touch.h"
 #include "play/GameLayer.h"
+#include "play/SavePoint.h"
 #include "play/Star.h"
 #include "rules/Scoring.h"
 #include "rules/TapRouting.h"
@@ -40,7 +42,7 @@ void resetIcon(Star* star) {
 bool GameLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
     // Once no move is left the board is inert, also for the touches the replay alert
     // hands on to its delegate.
-    if (!playing_ || levelEnded_) return false;
+    if (!run_.allows(toolMode_ == rules::kHammerMode ? rules::RunInput::Hammer : rules::RunInput::Tap)) return false;
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
     routeTap(rules::cellOfTouch(p.x, p.y, {origin_.x, origin_.y}));
     // Never claimed: the layer wants no move or end events.
@@ -77,10 +79,17 @@ void GameLayer::secondTap(rules::Cell cell) {
     giveGuLI(n);
     removeCascadeStar();
     pinJieCountAndScoreString();
-    if (!panDuanStarCanTouchForPlay()) {
-        setTouchEnabled(false);
-        playing_ = false;
-    }
+    moveMade();
+}
+
+void GameLayer::moveMade() {
+    run_.moveMade(panDuanStarCanTouchForPlay());
+    if (run_.isOpen()) return;
+    // No move is left: the result is decided now. Touch goes, the tools bar stops
+    // answering, and the saved board of the run can no longer be continued.
+    setTouchEnabled(false);
+    if (auto* bar = static_cast<engine::Menu*>(getChildByTag(kTagToolsBar))) bar->setEnabled(false);
+    play::DropSavePoint();
 }
 
 void GameLayer::selectGroup(rules::Cell cell) {
@@ -200,7 +209,7 @@ void GameLayer::removeCascadeStar() {
 }
 
 void GameLayer::showPointsLabel() {
-    engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(pendingScore_), LocalizedLabelFont());
+    engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(run_.pending()), LocalizedLabelFont());
     label->setScale(0.8f);
     label->setPosition(origin_.x + lastRemoval_.column * 64.0f, origin_.y + lastRemoval_.row * 64.0f);
     addChild(label, kZPoints);
