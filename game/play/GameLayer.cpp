@@ -1,5 +1,5 @@
 // The play screen's construction: layout, dealing or restoring the board, the drop-in
-// and what follows it. Moves are in GameLayerMove.cpp.
+// and what follows it, and the stage's notifications.
 #include "play/GameLayer.h"
 
 #include <cstdlib>
@@ -183,7 +183,7 @@ Star* GameLayer::getStarFormRC(int row, int column) const {
     return static_cast<Star*>(board_.getStarFormRC(row, column));
 }
 
-// ---- stage, input and notifications ----
+// ---- stage and notifications ----
 
 void GameLayer::onEnter() {
     engine::Layer::onEnter();
@@ -199,40 +199,4 @@ void GameLayer::onExit() {
     centre->removeObserver(this, "APP_ENTER_FOREGROUND");
     centre->removeObserver(this, "APP_ENTER_BACKGROUND");
     engine::Layer::onExit();
-}
-
-void GameLayer::registerWithTouchDispatcher() {
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
-}
-
-void GameLayer::ccTouchMoved(engine::Touch*, engine::Event*) {}
-void GameLayer::ccTouchEnded(engine::Touch*, engine::Event*) {}
-
-void GameLayer::keyBackClicked() { openPause(rules::RunInput::BackKey); }
-void GameLayer::onEnterBackground(engine::Ref*) { openPause(rules::RunInput::Background); }
-void GameLayer::onEnterForeground(engine::Ref*) {}
-
-// ---- achievements ----
-
-void GameLayer::CountAchievement(int id, int amount) { AchievementInfo::Share()->Count(id, amount); }
-
-void GameLayer::CheckAchievementUpdate(float) {
-    if (!getChildByTag(kTagAchievementPopup)) CheckAchievement(0);
-}
-
-// Pops up the achievement `id` when its reward is due (id 0: the first one due).
-void GameLayer::CheckAchievement(int id) {
-    AchievementInfo* achievements = AchievementInfo::Share();
-    AchievementData* due = achievements->GetAchievement(id);
-    if (!due) due = achievements->HasReward();
-    if (!due || !due->HasReward()) return;
-    engine::Node* shown = getChildByTag(kTagAchievementPopup);
-    if (id == lastPopupId_ && shown) return;
-    PlayEffect("click.mp3");
-    lastPopupId_ = id;
-    if (shown) shown->removeFromParentAndCleanup(true);
-    AchiNotifyLayer* popup = AchiNotifyLayer::create();
-    if (!popup) return;
-    popup->SetAchievement(due->id);
-    addChild(popup, kZAchievementPopup, kTagAchievementPopup);
 }

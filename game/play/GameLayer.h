@@ -1,12 +1,13 @@
 #pragma once
-// The screen a level is played on. It owns the board state (rules::Board), deals or
-// restores the board, lets the tiles drop in, routes taps to the rules and animates what
-// the rules decided: selection, removal with its labels, and the collapse
-// (GameLayer.cpp, GameLayerMove.cpp); it shows the heads-up display, counts the score up
-// and opens the pause dialog, which is the level's save point (GameLayerHud.cpp); and it
-// runs the level end: clearing, win and failure panels, replay (GameLayerEnd.cpp). The
-// tools bar below the board, the two tool panels, the hammer, the reshuffle and the shop
-// are in GameLayerTools.cpp.
+// The screen a level is played on: a view of the board state (rules::Board) and of the
+// run (rules::RunModel: scores, phase, the inputs each phase takes). One file a concern:
+// construction, deal or restore and the drop-in (GameLayer.cpp); board taps and the
+// no-move test (GameLayerTaps.cpp); the selection, removal and collapse animations
+// (GameLayerMove.cpp); the heads-up display and the count-up (GameLayerHud.cpp); the
+// pause dialog and its save point (GameLayerPause.cpp, storing through SavePoint.h); the
+// achievement popups (GameLayerAchievements.cpp); the level end: clearing, win and failure
+// panels, replay (GameLayerEnd.cpp); the tools bar and panels, the hammer, the reshuffle
+// and the shop (GameLayerTools.cpp).
 #include <string>
 #include <vector>
 

@@ -270,3 +270,11 @@ void GameLayer::onCheckRewardVideo(float) {
         if (sceneManager_) sceneManager_->goToMainScene();
     }
 }
+
+// Pulses a result button for as long as it exists.
+void GameLayer::LoopActionCallback(engine::Node* sender) {
+    if (!sender) return;
+    sender->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f), engine::DelayTime::create(0.1f),
+                                               engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(0.1f),
+                                               engine::CallFuncN::create(this, &GameLayer::LoopActionCallback)));
+}

@@ -1,17 +1,14 @@
-// The play screen's heads-up display (level, score, best score, target, pause button),
-// the per-frame count-up of won points and the pause dialog with its save point.
+// The play screen's heads-up display (level, score, best score, target, pause button) and
+// the per-frame count-up of won points, as the run model counts them.
 #include <cstdio>
 #include <cstring>
 
-#include "bridge/ObjCalls.h"
 #include "engine/Action.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
-#include "play/DialogLayer.h"
 #include "play/GameLayer.h"
-#include "play/SavePoint.h"
 #include "storage/GameData.h"
 #include "util/LocalizedString.h"
 #include "util/SafeFormat.h"
@@ -25,7 +22,6 @@ constexpr int kHudTextLimit = 127;
 constexpr std::size_t kCompletedTextLimit = 1023;
 constexpr float kHudLabelScale = 0.75f;
 constexpr float kPauseButtonScale = 0.6f;
-constexpr float kAdsDelaySeconds = 0.5f;
 const engine::Color3B kYellow(255, 255, 0);
 
 // How many leading bytes of `text` fit in `room` bytes without cutting a UTF-8 character.
@@ -142,36 +138,4 @@ void GameLayer::changeScore(float) {
         return;
     }
     refreshScoreDisplay();
-}
-
-// ---- pause dialog and save point ----
-
-void GameLayer::menuCallbackPause(engine::Ref*) { openPause(rules::RunInput::Pause); }
-
-void GameLayer::openPause(rules::RunInput input) {
-    // One dialog at most (the back key, the button and the background notification can
-    // all arrive in one frame), none over the shop, and none once no move is left: the
-    // level's result is decided then, and a save point of its leftovers would let a
-    // Continue clear them again for a bigger bonus.
-    if (getChildByTag(kTagPauseDialog) || getChildByTag(kTagShop) || !run_.allows(input)) return;
-    PlayEffect("sound/select.mp3");
-    DialogLayer* dialog = DialogLayer::create();
-    if (!dialog) return;
-    dialog->setSceneManager(sceneManager_);
-    dialog->setPosition(0, 0);
-    // Points still counting up belong to the save too: a process that dies at the dialog
-    // would otherwise continue without them.
-    lastSaveStored_ = play::StoreSavePoint(run_.savePoint(board_.grid(), board_.icons()), *dialog);
-    addChild(dialog, kZPauseDialog, kTagPauseDialog);
-    dialog->runAction(engine::Sequence::create(engine::DelayTime::create(kAdsDelaySeconds),
-                                               engine::CallFuncN::create(this, &GameLayer::ActionCallbackShowAds)));
-}
-
-void GameLayer::ActionCallbackShowAds(engine::Node*) { ObjCalls::ADS_ShowInterstitial(rules::kInterstitialGapSeconds); }
-
-void GameLayer::LoopActionCallback(engine::Node* sender) {
-    if (!sender) return;
-    sender->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f), engine::DelayTime::create(0.1f),
-                                               engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(0.1f),
-                                               engine::CallFuncN::create(this, &GameLayer::LoopActionCallback)));
 }
