@@ -2,6 +2,7 @@
 // changes the result (pause, back key, background, the tools), a decided level is never
 // offered by Continue, a hammer use is a move, and taps below the board land on the
 // tools bar or panel, not on the board's bottom row.
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,5 +281,32 @@ TEST_F(LevelEdgeTest, ATapBelowTheBoardLandsOnTheToolsNotOnTheBottomRow) {
             EXPECT_EQ(layer()->toolMode(), hammer ? rules::kHammerMode : rules::kNoTool);
             TearDown();
         }
+    }
+}
+
+TEST_F(LevelEdgeTest, AStoredScoreNearTheTopOfIntHoldsThereThroughCountUpAndSavePoint) {
+    struct Case {
+        int saved;
+        bool pauseWhileCounting;
+    };
+    for (const Case& c : {Case{INT_MAX - 5, false}, Case{INT_MAX - 5, true}, Case{INT_MAX, true}}) {
+        SCOPED_TRACE(std::to_string(c.saved) + (c.pauseWhileCounting ? " paused" : ""));
+        // The pair of 1s goes (20 points); the 2s fall onto row 0 and stay a move.
+        std::vector<std::string> rows(8, "..........");
+        rows.push_back("22........");
+        rows.push_back("11........");
+        startWithBoard(rows, 2, c.saved);
+        finishDropIn();
+        tapCell(0, 0);
+        tapCell(0, 0);
+        if (!c.pauseWhileCounting) host->wait(1.0);
+        ASSERT_TRUE(layer()->isPlaying());
+        layer()->menuCallbackPause(layer());
+        ASSERT_TRUE(layer()->lastSavePointStored());
+        EXPECT_EQ(GameData::share()->last_score, INT_MAX);
+        host->wait(1.0);
+        EXPECT_EQ(layer()->score(), INT_MAX);
+        EXPECT_EQ(layer()->pendingScore(), 0);
+        TearDown();
     }
 }
