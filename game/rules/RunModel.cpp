@@ -22,39 +22,12 @@ bool runAllows(RunPhase phase, RunInput input) {
     return false;
 }
 
-int saturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
-
 RunModel::RunModel(int level, int score, int best)
     : level_(level), target_(levelTarget(level)), score_(score), best_(best) {}
 
 void RunModel::restoreScores(int score, int levelScore) {
     score_ = score;
     levelScore_ = levelScore;
-}
-
-void RunModel::addPending(int points) {
-    if (points > 0) pending_ = saturatingAdd(pending_, points);
-}
-
-int RunModel::countUpStep() {
-    if (pending_ < 1) return 0;
-    int step = pending_ < 80 ? 5 : pending_ / 4;
-    if (step > pending_) step = pending_;
-    pending_ -= step;
-    score_ = saturatingAdd(score_, step);
-    levelScore_ = saturatingAdd(levelScore_, step);
-    return step;
-}
-
-bool RunModel::takeCompletedTurn() {
-    if (completedShown_ || score_ < target_) return false;
-    completedShown_ = true;
-    return true;
 }
 
 void RunModel::dealt() {

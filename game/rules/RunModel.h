@@ -5,6 +5,7 @@
 // next play screen, the save point's content and the ad gaps. The play screen asks it
 // before it acts on an input and animates what it reports.
 #include <array>
+#include <climits>
 
 #include "rules/BoardTypes.h"
 
@@ -45,7 +46,12 @@ constexpr int kInterstitialGapSeconds = 120;
 constexpr int kRewardGapSeconds = 30;
 
 // a + b, held at the ends of int instead of overflowing.
-int saturatingAdd(int a, int b);
+inline int saturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
 
 // The board, level and scores as one stored save point of the level.
 struct SavePoint {
@@ -79,12 +85,26 @@ public:
     void restoreScores(int score, int levelScore);
 
     // Points won (a removal, a tool, the bonus), counted up into the score frame by frame.
-    void addPending(int points);
+    void addPending(int points) {
+        if (points > 0) pending_ = saturatingAdd(pending_, points);
+    }
     // One frame of the count-up: 5 points while fewer than 80 wait, else a quarter of
     // them, never more than wait. Returns the points moved (0: nothing to count).
-    int countUpStep();
+    int countUpStep() {
+        if (pending_ < 1) return 0;
+        int step = pending_ < 80 ? 5 : pending_ / 4;
+        if (step > pending_) step = pending_;
+        pending_ -= step;
+        score_ = saturatingAdd(score_, step);
+        levelScore_ = saturatingAdd(levelScore_, step);
+        return step;
+    }
     // True exactly once: at the first call after the counted score reached the target.
-    bool takeCompletedTurn();
+    bool takeCompletedTurn() {
+        if (completedShown_ || score_ < target_) return false;
+        completedShown_ = true;
+        return true;
+    }
 
     // ---- the phases ----
     // The last tile landed.
