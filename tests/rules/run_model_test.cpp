@@ -42,7 +42,7 @@ const char* name(RunPhase phase) {
 
 }  // namespace
 
-TEST(RunModelTest, EveryPhaseTakesOnlyItsInputsAndNoInputChangesThePhase) {
+TEST(RunModelTest, EveryPhaseTakesOnlyItsInputs) {
     // Rows: phases; columns: tap, hammer, reshuffle, pause, background, back key, tool button.
     struct Row {
         RunPhase phase;
