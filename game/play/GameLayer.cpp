@@ -1,5 +1,5 @@
 // The play screen's construction: layout, dealing or restoring the board, the drop-in
-// and what follows it. Moves are in GameLayerMove.cpp.
+// and what follows it, and the stage's notifications.
 #include "play/GameLayer.h"
 
 #include <cstdlib>
@@ -27,7 +27,8 @@
 
 GameLayer* GameLayer::create(int level, bool newBoard) {
     auto* layer = new GameLayer();
-    layer->score_ = CONTINUESCORE;
+    const GameData* data = GameData::share();
+    layer->run_ = rules::RunModel(level, CONTINUESCORE, data ? data->high_score : 0);
     layer->setMapNumber(level);
     layer->newBoard_ = newBoard;
     if (!layer->init()) {
@@ -42,8 +43,7 @@ GameLayer* GameLayer::create(int level, bool newBoard) {
 GameLayer::~GameLayer() = default;
 
 void GameLayer::setMapNumber(int level) {
-    level_ = level;
-    target_ = rules::levelTarget(level);
+    if (level != run_.level()) run_ = rules::RunModel(level, run_.score(), run_.best());
     // Achievement 1 follows the highest level number reached.
     AchievementInfo* achievements = AchievementInfo::Share();
     if (const AchievementData* reached = achievements->GetAchievement(achievement::kLevelReached); reached && level + 1 >= reached->current)
@@ -94,7 +94,7 @@ void GameLayer::dealOrRestoreBoard() {
     const bool restored = !newBoard_ && restoreSavedBoard(grid, icons);
     if (!restored) {
         // A board that cannot be restored is dealt anew rather than shown broken or empty.
-        if (level_ == 0) score_ = 0;
+        if (run_.level() == 0) run_.resetScore();
         rules::dealBoard(grid);
         rules::dealIcons(icons);
     }
@@ -128,8 +128,7 @@ bool GameLayer::restoreSavedBoard(rules::Grid& grid, rules::IconAssignment& icon
         } else {
             rules::dealIcons(icons);
         }
-        score_ = data->last_score;
-        levelScore_ = data->level_score;
+        run_.restoreScores(data->last_score, data->level_score);
     }
     // A saved board is continued once, whether or not it could be read.
     data->have_map = false;
@@ -172,6 +171,7 @@ void GameLayer::callFuncAferStarAction(engine::Node*, void*) {
     initTopSprites();
     CreateToolsMenu();
     schedule(&GameLayer::CheckAchievementUpdate, 1.0f);
+    run_.dealt();
     setTouchEnabled(true);
 }
 
@@ -184,7 +184,7 @@ Star* GameLayer::getStarFormRC(int row, int column) const {
     return static_cast<Star*>(board_.getStarFormRC(row, column));
 }
 
-// ---- stage, input and notifications ----
+// ---- stage and notifications ----
 
 void GameLayer::onEnter() {
     engine::Layer::onEnter();
@@ -200,40 +200,4 @@ void GameLayer::onExit() {
     centre->removeObserver(this, "APP_ENTER_FOREGROUND");
     centre->removeObserver(this, "APP_ENTER_BACKGROUND");
     engine::Layer::onExit();
-}
-
-void GameLayer::registerWithTouchDispatcher() {
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
-}
-
-void GameLayer::ccTouchMoved(engine::Touch*, engine::Event*) {}
-void GameLayer::ccTouchEnded(engine::Touch*, engine::Event*) {}
-
-void GameLayer::keyBackClicked() { menuCallbackPause(this); }
-void GameLayer::onEnterBackground(engine::Ref*) { menuCallbackPause(this); }
-void GameLayer::onEnterForeground(engine::Ref*) {}
-
-// ---- achievements ----
-
-void GameLayer::CountAchievement(int id, int amount) { AchievementInfo::Share()->Count(id, amount); }
-
-void GameLayer::CheckAchievementUpdate(float) {
-    if (!getChildByTag(kTagAchievementPopup)) CheckAchievement(0);
-}
-
-// Pops up the achievement `id` when its reward is due (id 0: the first one due).
-void GameLayer::CheckAchievement(int id) {
-    AchievementInfo* achievements = AchievementInfo::Share();
-    AchievementData* due = achievements->GetAchievement(id);
-    if (!due) due = achievements->HasReward();
-    if (!due || !due->HasReward()) return;
-    engine::Node* shown = getChildByTag(kTagAchievementPopup);
-    if (id == lastPopupId_ && shown) return;
-    PlayEffect("click.mp3");
-    lastPopupId_ = id;
-    if (shown) shown->removeFromParentAndCleanup(true);
-    AchiNotifyLayer* popup = AchiNotifyLayer::create();
-    if (!popup) return;
-    popup->SetAchievement(due->id);
-    addChild(popup, kZAchievementPopup, kTagAchievementPopup);
 }

@@ -1,12 +1,13 @@
 #pragma once
-// The screen a level is played on. It owns the board state (rules::Board), deals or
-// restores the board, lets the tiles drop in, routes taps to the rules and animates what
-// the rules decided: selection, removal with its labels, and the collapse
-// (GameLayer.cpp, GameLayerMove.cpp); it shows the heads-up display, counts the score up
-// and opens the pause dialog, which is the level's save point (GameLayerHud.cpp); and it
-// runs the level end: clearing, win and failure panels, replay (GameLayerEnd.cpp). The
-// tools bar below the board, the two tool panels, the hammer, the reshuffle and the shop
-// are in GameLayerTools.cpp.
+// The screen a level is played on: a view of the board state (rules::Board) and of the
+// run (rules::RunModel: scores, phase, the inputs each phase takes). One file a concern:
+// construction, deal or restore and the drop-in (GameLayer.cpp); board taps and the
+// no-move test (GameLayerTaps.cpp); the selection, removal and collapse animations
+// (GameLayerMove.cpp); the heads-up display and the count-up (GameLayerHud.cpp); the
+// pause dialog and its save point (GameLayerPause.cpp, storing through SavePoint.h); the
+// achievement popups (GameLayerAchievements.cpp); the level end: clearing, win and failure
+// panels, replay (GameLayerEnd.cpp); the tools bar and panels, the hammer, the reshuffle
+// and the shop (GameLayerTools.cpp).
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "rules/Board.h"
 #include "rules/Geometry.h"
 #include "rules/LevelEnd.h"
+#include "rules/RunModel.h"
 #include "rules/Tools.h"
 
 class Router;
@@ -152,14 +154,18 @@ public:
     rules::Board& board() { return board_; }
     const engine::Vec2& boardOrigin() const { return origin_; }
     const engine::Size& visibleSize() const { return visibleSize_; }
-    int level() const { return level_; }
-    int target() const { return target_; }
-    int score() const { return score_; }
-    int levelScore() const { return levelScore_; }
-    int pendingScore() const { return pendingScore_; }
-    bool isPlaying() const { return playing_; }
-    bool isLeftoverDone() const { return leftoverDone_; }
-    bool isLevelEnded() const { return levelEnded_; }
+    int level() const { return run_.level(); }
+    int target() const { return run_.target(); }
+    int score() const { return run_.score(); }
+    int levelScore() const { return run_.levelScore(); }
+    int pendingScore() const { return run_.pending(); }
+    // The run model the screen shows: scores, phase, the inputs the phase takes.
+    const rules::RunModel& run() const { return run_; }
+    bool isPlaying() const { return run_.isOpen(); }
+    bool isLeftoverDone() const {
+        return run_.phase() == rules::RunPhase::Settling || run_.isDecided();
+    }
+    bool isLevelEnded() const { return run_.isDecided(); }
     int leftoverCount() const { return leftover_.leftoverCount; }
     // Whether the last pause save point reached the store.
     bool lastSavePointStored() const { return lastSaveStored_; }
@@ -180,6 +186,8 @@ private:
     bool restoreSavedBoard(rules::Grid& grid, rules::IconAssignment& icons);
     void dropInTiles(const rules::Grid& grid);
     void routeTap(rules::Cell cell);
+    // After a second tap or a hammer use: the no-move test, and the level end it starts.
+    void moveMade();
     void secondTap(rules::Cell cell);
     void selectGroup(rules::Cell cell);
     void dropSelection();
@@ -197,9 +205,8 @@ private:
     void setCaptionNumber(engine::LabelBMFont* label, const char* caption, const char* separator, int number);
     engine::LabelBMFont* hudLabel(int tag) const;
     void refreshScoreDisplay();
-    // The board, level, scores and icons as the one stored save point of the level; the
-    // record in memory keeps its previous values when the store refuses it.
-    bool storeSavePoint(DialogLayer* dialog);
+    // The pause dialog with the level's save point, when the phase takes the input.
+    void openPause(rules::RunInput input);
 
     // ---- level end ----
     void clearingTick();
@@ -225,23 +232,16 @@ private:
     rules::Board board_;
     rules::Removal removal_;              // reused by every second tap
     std::vector<rules::TileMove> moves_;  // reused by moveDownAndLeft()
-    int level_ = 0;
+    rules::RunModel run_{0, 0, 0};
     engine::Size visibleSize_;
     engine::Vec2 origin_;
-    int pendingScore_ = 0;
-    int score_ = 0;
-    int levelScore_ = 0;
-    int target_ = 0;
     rules::Cell lastRemoval_{0, 0};
-    bool playing_ = true;
     rules::LeftoverProgress leftover_;
     bool newBoard_ = true;
     engine::LabelBMFont* hammerCountLabel_ = nullptr;     // in the tools bar, while it exists
     engine::LabelBMFont* reshuffleCountLabel_ = nullptr;
     engine::LabelBMFont* coinCountLabel_ = nullptr;
     int toolMode_ = rules::kNoTool;
-    bool leftoverDone_ = false;
-    bool levelEnded_ = false;
     bool clearingStarted_ = false;
     bool lastSaveStored_ = false;
     std::string hudText_;  // the count-up's reused text buffer

@@ -30,7 +30,6 @@ namespace {
 constexpr float kToolsBarLeaveSeconds = 0.5f;
 constexpr float kTitleWidth = 600.0f;
 constexpr float kTitleMargin = 6.0f;
-constexpr int kRewardGapSeconds = 30;
 constexpr std::size_t kTitleTextLimit = 1023;
 
 std::string limited(std::string text, std::size_t limit) {
@@ -43,10 +42,10 @@ std::string limited(std::string text, std::size_t limit) {
 // ---- the 0.4 s tick ----
 
 void GameLayer::playDongHuaCanNotTouch(float) {
-    if (playing_ || levelEnded_) return;
-    if (leftoverDone_) {
-        // Settling: the result waits until the count-up has shown every point.
-        if (pendingScore_ == 0) vectoryOrFailed();
+    if (run_.isOpen() || run_.isDecided()) return;
+    if (run_.phase() == rules::RunPhase::Settling) {
+        // The result waits until the count-up has shown every point.
+        if (run_.settle()) vectoryOrFailed();
         return;
     }
     clearingTick();
@@ -70,7 +69,7 @@ void GameLayer::clearingTick() {
         showBonusLabel(cleared.labelBonus);
     }
     if (tick.foundNoTile) {
-        leftoverDone_ = true;
+        run_.leftoversCleared(0);
         addPendingScore(tick.bonusAdded);
     }
 }
@@ -112,11 +111,10 @@ void GameLayer::showBonusLabel(int bonus) {
 void GameLayer::vectoryOrFailed() {
     removeChildByTag(kTagPauseDialog, true);
     if (auto* topMenu = static_cast<engine::Menu*>(getChildByTag(kTagTopMenu))) topMenu->setEnabled(true);
-    levelEnded_ = true;
     // The panel's title says how the level went; the target line below the heads-up
     // display would only repeat it, and on tall screens the final score lands on it.
     if (engine::Node* target = hudLabel(kTagTargetLabel)) target->setVisible(false);
-    if (rules::isLevelWon(score_, target_)) {
+    if (run_.phase() == rules::RunPhase::Won) {
         showWinPanel();
     } else {
         showFailurePanel();
@@ -160,7 +158,7 @@ void GameLayer::showWinPanel() {
     if (engine::Node* container = addPanelContainer()) {
         addTopPanelAndTitle(container, "completed");
     }
-    CONTINUESCORE = score_;
+    CONTINUESCORE = run_.carriedScore();
     PlayEffect("sound/game-win.mp3");
 }
 
@@ -177,7 +175,7 @@ void GameLayer::showFailurePanel() {
                 engine::FadeIn::create(5.0f)));
         }
         const std::string final =
-            limited(std::string(LocalizedText("yourscore")) + " : " + std::to_string(score_), kTitleTextLimit);
+            limited(std::string(LocalizedText("yourscore")) + " : " + std::to_string(run_.score()), kTitleTextLimit);
         engine::LabelBMFont* scoreLabel = engine::LabelBMFont::create(final, LocalizedLabelFont());
         // 80 below the top panel, which grows by (H - 1136) / 4 on taller screens (at a
         // fixed H - 200 the label would touch the panel there).
@@ -188,15 +186,14 @@ void GameLayer::showFailurePanel() {
     addResultButton("loose.png", &GameLayer::menuCallbackReplay, h / 2 - 100, true);
     addResultButton("moregames.png", &GameLayer::menuCallbackMoregames, h / 2 - 300, false);
     PlayEffect("sound/game-fail.mp3");
-    CONTINUESCORE = 0;
-    if (GameData* data = GameData::share()) {
-        if (score_ >= data->high_score) {
-            data->have_map = false;
-            data->high_score = score_;
-            data->Save();
-        }
+    CONTINUESCORE = run_.carriedScore();
+    GameData* data = GameData::share();
+    if (data && run_.takeNewBest(data->high_score)) {
+        data->have_map = false;
+        data->high_score = run_.score();
+        data->Save();
     }
-    ObjCalls::ReportScore(score_, BuildSettings::LeaderboardID());
+    ObjCalls::ReportScore(run_.score(), BuildSettings::LeaderboardID());
 }
 
 // The wood panel over the heads-up display and the title, always 600 units wide.
@@ -210,7 +207,7 @@ void GameLayer::addTopPanelAndTitle(engine::Node* container, const char* titleKe
         panel->setPosition(w / 2, h - size.height / 2);
         container->addChild(panel);
     }
-    const std::string text = limited(FormatInt(LocalizedText(titleKey), level_ + 1), kTitleTextLimit);
+    const std::string text = limited(FormatInt(LocalizedText(titleKey), run_.level() + 1), kTitleTextLimit);
     engine::LabelBMFont* title = engine::LabelBMFont::create(text, LocalizedLabelFont());
     const float y = h - 50 - (h - 1136) / 4;
     const float panelBottom = h - static_cast<int>((h - 1136) / 4 + 120);
@@ -229,7 +226,7 @@ void GameLayer::addTopPanelAndTitle(engine::Node* container, const char* titleKe
 
 void GameLayer::callFuncToNextGameScene(engine::Ref*) {
     PlayEffect("sound/click.mp3");
-    if (sceneManager_) sceneManager_->goToBetweenScene(level_ + 1, true);
+    if (sceneManager_) sceneManager_->goToBetweenScene(run_.level() + 1, true);
 }
 
 void GameLayer::menuCallbackMoregames(engine::Ref*) { ShowMoreGames(); }
@@ -237,7 +234,7 @@ void GameLayer::menuCallbackMoregames(engine::Ref*) { ShowMoreGames(); }
 void GameLayer::menuCallbackReplay(engine::Ref*) {
     PlayEffect("pop.mp3");
     if (getChildByTag(kTagReplayAlert)) return;
-    if (ObjCalls::ADS_IsRewardReady(kRewardGapSeconds)) {
+    if (ObjCalls::ADS_IsRewardReady(rules::kRewardGapSeconds)) {
         if (CCAlert* alert = CCAlert::create(LocalizedText("Replay"), kTagReplayAlert, this, ALERT_OK_CANCEL,
                                              engine::TextAlignment::Left)) {
             addChild(alert, kZReplayAlert, kTagReplayAlert);
@@ -266,10 +263,18 @@ void GameLayer::onCheckRewardVideo(float) {
     if (result == RewardResult::Watched) {
         unschedule(&GameLayer::onCheckRewardVideo);
         // The same level again, on a new board, with the score the run had when it began.
-        CONTINUESCORE = score_ - levelScore_;
-        if (sceneManager_) sceneManager_->goToBetweenScene(level_, true);
+        CONTINUESCORE = run_.replayScore();
+        if (sceneManager_) sceneManager_->goToBetweenScene(run_.level(), true);
     } else if (result == RewardResult::NotWatched) {
         unschedule(&GameLayer::onCheckRewardVideo);
         if (sceneManager_) sceneManager_->goToMainScene();
     }
+}
+
+// Pulses a result button for as long as it exists.
+void GameLayer::LoopActionCallback(engine::Node* sender) {
+    if (!sender) return;
+    sender->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f), engine::DelayTime::create(0.1f),
+                                               engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(0.1f),
+                                               engine::CallFuncN::create(this, &GameLayer::LoopActionCallback)));
 }

@@ -1,18 +1,15 @@
-// The play screen's heads-up display (level, score, best score, target, pause button),
-// the per-frame count-up of won points and the pause dialog with its save point.
+// The play screen's heads-up display (level, score, best score, target, pause button) and
+// the per-frame count-up of won points, as the run model counts them.
 #include <cstdio>
 #include <cstring>
 
-#include "bridge/ObjCalls.h"
 #include "engine/Action.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
-#include "play/DialogLayer.h"
 #include "play/GameLayer.h"
 #include "storage/GameData.h"
-#include "storage/sqliteDB.h"
 #include "util/LocalizedString.h"
 #include "util/SafeFormat.h"
 #include "util/SoundHelpers.h"
@@ -25,8 +22,6 @@ constexpr int kHudTextLimit = 127;
 constexpr std::size_t kCompletedTextLimit = 1023;
 constexpr float kHudLabelScale = 0.75f;
 constexpr float kPauseButtonScale = 0.6f;
-constexpr float kAdsDelaySeconds = 0.5f;
-constexpr int kInterstitialGapSeconds = 120;
 const engine::Color3B kYellow(255, 255, 0);
 
 // How many leading bytes of `text` fit in `room` bytes without cutting a UTF-8 character.
@@ -73,12 +68,12 @@ void GameLayer::initTopSprites() {
     }
 
     engine::LabelBMFont* levelLabel = hudCaptionLabel(w, kHudLabelScale);
-    setCaptionNumber(levelLabel, LocalizedText("level"), "\n", level_ + 1);
+    setCaptionNumber(levelLabel, LocalizedText("level"), "\n", run_.level() + 1);
     levelLabel->setPosition(50, yTop);
     hud->addChild(levelLabel);
 
     engine::LabelBMFont* scoreLabel = hudCaptionLabel(w, kHudLabelScale);
-    setCaptionNumber(scoreLabel, LocalizedText("scoreTitle"), "\n", score_);
+    setCaptionNumber(scoreLabel, LocalizedText("scoreTitle"), "\n", run_.score());
     scoreLabel->setPosition(w / 2 - 120, yTop);
     hud->addChild(scoreLabel, 0, kTagScoreLabel);
 
@@ -89,7 +84,7 @@ void GameLayer::initTopSprites() {
     hud->addChild(bestLabel);
 
     engine::LabelBMFont* targetLabel = engine::LabelBMFont::create("", LocalizedLabelFont());
-    setCaptionNumber(targetLabel, LocalizedText("taget"), " ", target_);  // the caption ends in its colon
+    setCaptionNumber(targetLabel, LocalizedText("taget"), " ", run_.target());  // the caption ends in its colon
     targetLabel->setPosition(w / 2, yTop - 90);
     targetLabel->setUserData(nullptr);  // the "completed" mark: not shown yet
     hud->addChild(targetLabel, 0, kTagTargetLabel);
@@ -121,81 +116,26 @@ void GameLayer::setCaptionNumber(engine::LabelBMFont* label, const char* caption
 // The score label, and the target label's one turn to "completed" when the counted
 // score reaches the target.
 void GameLayer::refreshScoreDisplay() {
-    setCaptionNumber(hudLabel(kTagScoreLabel), LocalizedText("scoreTitle"), "\n", score_);
+    setCaptionNumber(hudLabel(kTagScoreLabel), LocalizedText("scoreTitle"), "\n", run_.score());
     engine::LabelBMFont* target = hudLabel(kTagTargetLabel);
-    if (!target || score_ < target_ || target->getUserData()) return;
+    if (!target || !run_.takeCompletedTurn()) return;
     PlayEffect("sound/click.mp3");
-    const std::string completed = FormatInt(LocalizedText("completed"), level_ + 1);
+    const std::string completed = FormatInt(LocalizedText("completed"), run_.level() + 1);
     target->setString(completed.size() > kCompletedTextLimit ? completed.substr(0, kCompletedTextLimit) : completed);
     target->setColor(kYellow);
     target->setUserData(target);  // any non-null value marks it shown
 }
 
 void GameLayer::addPendingScore(int points) {
-    pendingScore_ += points;
+    run_.addPending(points);
     resumeSchedule(&GameLayer::changeScore);
 }
 
 void GameLayer::changeScore(float) {
     // Idle, the count-up waits without keeping a frame due: a still board asks for none.
-    if (pendingScore_ < 1) {
+    if (run_.countUpStep() == 0) {
         pauseSchedule(&GameLayer::changeScore);
         return;
     }
-    int step = pendingScore_ < 80 ? 5 : pendingScore_ / 4;
-    if (step > pendingScore_) step = pendingScore_;
-    pendingScore_ -= step;
-    score_ += step;
-    levelScore_ += step;
     refreshScoreDisplay();
-}
-
-// ---- pause dialog and save point ----
-
-void GameLayer::menuCallbackPause(engine::Ref*) {
-    // One dialog at most (the back key, the button and the background notification can
-    // all arrive in one frame), none over the shop, and none once the level end settles.
-    if (getChildByTag(kTagPauseDialog) || getChildByTag(kTagShop) || leftoverDone_ || levelEnded_) return;
-    PlayEffect("sound/select.mp3");
-    DialogLayer* dialog = DialogLayer::create();
-    if (!dialog) return;
-    dialog->setSceneManager(sceneManager_);
-    dialog->setPosition(0, 0);
-    lastSaveStored_ = storeSavePoint(dialog);
-    addChild(dialog, kZPauseDialog, kTagPauseDialog);
-    dialog->runAction(engine::Sequence::create(engine::DelayTime::create(kAdsDelaySeconds),
-                                               engine::CallFuncN::create(this, &GameLayer::ActionCallbackShowAds)));
-}
-
-bool GameLayer::storeSavePoint(DialogLayer* dialog) {
-    GameData* data = GameData::share();
-    sqliteDB* db = sqliteDB::Share();
-    if (!data || !db) return false;
-    // Without a transaction nothing is written: single writes could store the flag
-    // without the board.
-    if (!db->beginBatch()) return false;
-    const GameData before = *data;
-    int cells[rules::kRows][rules::kColumns];
-    for (int r = 0; r < rules::kRows; ++r)
-        for (int c = 0; c < rules::kColumns; ++c) cells[r][c] = board_.grid()[r][c];
-    // Points still counting up belong to the save too: a process that dies at the dialog
-    // would otherwise continue without them.
-    dialog->setCurrMapInfo(cells, level_, score_ + pendingScore_, levelScore_ + pendingScore_);
-    int icons[rules::kIconCount];
-    for (int i = 0; i < rules::kIconCount; ++i) icons[i] = board_.icons()[i];
-    data->SaveIcon(icons);
-    if (db->commitBatch()) return true;
-    // The store kept the previous save point; so does the record, or a later Save()
-    // (the sound toggle) would set have_map over a board that was never written.
-    *data = before;
-    return false;
-}
-
-void GameLayer::ActionCallbackShowAds(engine::Node*) { ObjCalls::ADS_ShowInterstitial(kInterstitialGapSeconds); }
-
-void GameLayer::LoopActionCallback(engine::Node* sender) {
-    if (!sender) return;
-    sender->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f), engine::DelayTime::create(0.1f),
-                                               engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(0.1f),
-                                               engine::CallFuncN::create(this, &GameLayer::LoopActionCallback)));
 }

@@ -1,17 +1,14 @@
-// A move on the play screen: tap routing, the selection and its highlight, the removal
-// with its labels, and the collapse animation. The board state changes at once in the
-// touch handler; the animations only catch up with it.
+// A move as the play screen draws it: the selection and its highlight, the removal with
+// its labels, and the collapse animation. The board state changes at once in the touch
+// handler (GameLayerTaps.cpp); the animations only catch up with it.
 #include <string>
 
 #include "bridge/Utf8.h"
 #include "engine/Action.h"
 #include "engine/LabelBMFont.h"
-#include "engine/Touch.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
-#include "progress/AchievementIds.h"
 #include "rules/Scoring.h"
-#include "rules/TapRouting.h"
 #include "util/LocalizedString.h"
 #include "util/SafeFormat.h"
 #include "util/SoundHelpers.h"
@@ -35,67 +32,6 @@ void resetIcon(Star* star) {
 }
 
 }  // namespace
-
-// ---- tap routing ----
-
-bool GameLayer::ccTouchBegan(engine::Touch* touch, engine::Event*) {
-    // Once no move is left the board is inert, also for the touches the replay alert
-    // hands on to its delegate.
-    if (!playing_ || levelEnded_) return false;
-    const engine::Vec2 p = convertTouchToNodeSpace(touch);
-    routeTap(rules::cellOfTouch(p.x, p.y, {origin_.x, origin_.y}));
-    // Never claimed: the layer wants no move or end events.
-    return false;
-}
-
-void GameLayer::routeTap(rules::Cell cell) {
-    const rules::TapRoute route = rules::routeTap(board_, cell, toolMode_);
-    switch (route.action) {
-        case rules::TapAction::Ignore:
-            return;
-        case rules::TapAction::Hammer:
-            HammerStar(cell);
-            return;
-        case rules::TapAction::SecondTap:
-            secondTap(cell);
-            return;
-        case rules::TapAction::Select:
-            if (route.closeReshufflePanel) menuCallbackCloseTool(this);
-            if (route.dropSelection) dropSelection();
-            selectGroup(cell);
-            return;
-    }
-}
-
-void GameLayer::secondTap(rules::Cell cell) {
-    const int n = static_cast<int>(board_.selection().size());
-    const rules::TileState* tapped = board_.tileAt(cell.row, cell.column);
-    const int icon = board_.iconIndexOfType(tapped ? tapped->type : 0);
-    // Counted for every second tap, a lone tile's too.
-    CountAchievement(achievement::OfTileIcon(icon), n);
-    CheckAchievement(achievement::OfTileIcon(icon));
-    lastRemoval_ = cell;
-    giveGuLI(n);
-    removeCascadeStar();
-    pinJieCountAndScoreString();
-    if (!panDuanStarCanTouchForPlay()) {
-        setTouchEnabled(false);
-        playing_ = false;
-    }
-}
-
-void GameLayer::selectGroup(rules::Cell cell) {
-    calCascadeStar(cell.row, cell.column);
-    changeStarPicture();
-    upAndDownAction();
-    PlayEffect("sound/select.mp3");
-    pinJieCountAndScoreString();
-}
-
-void GameLayer::dropSelection() {
-    restoreStarPicture();
-    board_.clearSelection();
-}
 
 // ---- selection ----
 
@@ -201,7 +137,7 @@ void GameLayer::removeCascadeStar() {
 }
 
 void GameLayer::showPointsLabel() {
-    engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(pendingScore_), LocalizedLabelFont());
+    engine::LabelBMFont* label = engine::LabelBMFont::create(std::to_string(run_.pending()), LocalizedLabelFont());
     label->setScale(0.8f);
     label->setPosition(origin_.x + lastRemoval_.column * 64.0f, origin_.y + lastRemoval_.row * 64.0f);
     addChild(label, kZPoints);

@@ -13,6 +13,7 @@
 #include "play/GameLayer.h"
 #include "play/Star.h"
 #include "play/ToolStock.h"
+#include "play/ToolsMenu.h"
 #include "progress/AchievementInfo.h"
 #include "widgets/Router.h"
 #include "rules/Pictures.h"
@@ -83,7 +84,7 @@ void GameLayer::CreateToolsMenu() {
     const float b = toolsBarHeight();
     const float y = toolsButtonRow();
 
-    engine::Menu* bar = engine::Menu::create();
+    ToolsMenu* bar = ToolsMenu::create(visibleSize_.width, b);
     bar->setPosition(0, -b);
     addChild(bar, kZToolsBar, kTagToolsBar);
     addToolsBackground(bar);
@@ -132,6 +133,9 @@ void GameLayer::UpdateTools(engine::Ref*) {
 // ---- choosing a tool ----
 
 void GameLayer::menuCallBackUseTool(engine::Ref* sender) {
+    // Once no move is left the tools do nothing: a panel opened then would stay over the
+    // result panel.
+    if (!run_.allows(rules::RunInput::ToolButton)) return;
     PlayEffect("sound/select.mp3");
     auto* button = dynamic_cast<engine::Node*>(sender);
     GameData* data = GameData::share();
@@ -147,13 +151,14 @@ void GameLayer::menuCallBackUseTool(engine::Ref* sender) {
 }
 
 void GameLayer::CreateHintMenu(int type) {
+    if (!run_.allows(rules::RunInput::ToolButton)) return;
     const float w = visibleSize_.width;
     const float b = toolsBarHeight();
     const float y = toolsButtonRow();
 
     // A panel still sliding away from an earlier choice goes at once.
     removeChildByTag(kTagToolPanel, true);
-    engine::Menu* panel = engine::Menu::create();
+    ToolsMenu* panel = ToolsMenu::create(w, b);
     panel->setPosition(0, -b);
     addChild(panel, kZToolPanel, kTagToolPanel);
     engine::MenuItem* background = addToolsBackground(panel);
@@ -212,7 +217,8 @@ void GameLayer::CreateHintMenu(int type) {
 }
 
 void GameLayer::menuCallbackCloseTool(engine::Ref*) {
-    setTouchEnabled(true);
+    // A closing after the last move (the hammer's) leaves the board inert.
+    if (run_.allows(rules::RunInput::Tap)) setTouchEnabled(true);
     toolMode_ = rules::kNoTool;
     UpdateTools(this);
     PlayEffect("sound/select.mp3");
@@ -243,16 +249,19 @@ void GameLayer::HammerStar(rules::Cell cell) {
     CheckAchievement(tools::AchievementOf(rules::kHammerMode));
     lastRemoval_ = cell;
     board_.selectSingle(cell.row, cell.column);
-    // With the hammer armed the one tile scores 100 and the board collapses; no praise,
-    // no group label and no no-move test (the next second tap finds a board without moves).
+    // With the hammer armed the one tile scores 100 and the board collapses; no praise
+    // and no group label. It is a move: without a move left after it the level ends (an
+    // empty board earns the whole bonus).
     removeCascadeStar();
     menuCallbackCloseTool(this);
+    moveMade();
 }
 
 // ---- the reshuffle ----
 
 void GameLayer::menuCallbackReflash(engine::Ref*) {
-    if (toolMode_ != rules::kReshuffleMode || !isTouchEnabled()) return;  // one reshuffle per confirm
+    // One reshuffle per confirm, none once no move is left.
+    if (toolMode_ != rules::kReshuffleMode || !isTouchEnabled() || !run_.allows(rules::RunInput::Reshuffle)) return;
     GameData* data = GameData::share();
     if (!data) return;
     PlayEffect("sound/click.mp3");
@@ -295,7 +304,7 @@ void GameLayer::callFuncChangeType(engine::Node* sender) {
 // ---- the shop ----
 
 void GameLayer::menuCallbackOpenShop(engine::Ref*) {
-    if (getChildByTag(kTagShop)) return;
+    if (getChildByTag(kTagShop) || !run_.allows(rules::RunInput::ToolButton)) return;
     // Open() plays the opening sound.
     if (sceneManager_) sceneManager_->openShop(this, kZShop, kTagShop);
 }

@@ -276,13 +276,13 @@ TEST_F(LevelEndTest, TheFinalScoreStaysClearOfTheTopPanelOnEveryHeight) {
     }
 }
 
-TEST_F(LevelEndTest, AFailureBelowTheBestChangesNothingStored) {
+TEST_F(LevelEndTest, AFailureBelowTheBestKeepsTheBestAndLeavesNothingToContinue) {
     FakeJava java;
     java.addMethod("onReportScore", "(ILjava/lang/String;I)V");
     startWithBoard(kLeftoverCases[0].board, 1, 0);
     GameData* data = GameData::share();
     data->high_score = 5000;
-    // A board saved earlier in this level stays continuable.
+    // A board saved earlier in this level: the level is decided, so it is not offered again.
     data->have_map = true;
     data->Save();
     finishDropIn();
@@ -290,7 +290,7 @@ TEST_F(LevelEndTest, AFailureBelowTheBestChangesNothingStored) {
     ASSERT_TRUE(waitForResult());
     EXPECT_EQ(layer()->score(), 1940);
     EXPECT_EQ(data->high_score, 5000);
-    EXPECT_TRUE(sqliteDB::Share()->getBoolForKey("have_map", false));
+    EXPECT_FALSE(sqliteDB::Share()->getBoolForKey("have_map", true));
     EXPECT_EQ(sqliteDB::Share()->getIntegerForKey("high_score", 0), 5000);
     // The score is reported whatever the best.
     EXPECT_EQ(java.calls, std::vector<std::string>{"onReportScore(1940,LEADERBOARD_ID_PLACEHOLDER,0)"});

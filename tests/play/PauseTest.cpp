@@ -313,8 +313,8 @@ TEST_F(PauseTest, NoPauseOnceTheLevelEndSettles) {
     EXPECT_EQ(dialog(), nullptr);
 }
 
-TEST_F(PauseTest, ADialogStillOpenWhenTheResultComesIsRemoved) {
-    // Three leftovers: the clearing takes a few ticks, during which the back key still pauses.
+TEST_F(PauseTest, NoPauseDuringTheClearingAndTheResultStillComes) {
+    // Three leftovers: the clearing takes a few ticks; the level is decided already.
     startWithBoard({"..........", "..........", "..........", "..........", "..........",
                     "..........", "..........", "..........", "33........", "121......."});
     finishDropIn();
@@ -323,7 +323,7 @@ TEST_F(PauseTest, ADialogStillOpenWhenTheResultComesIsRemoved) {
     for (int i = 0; i < 60 && layer()->board().tileCount() == 3; ++i) host->frames(1);
     ASSERT_EQ(layer()->board().tileCount(), 2);  // the first clearing tick
     layer()->keyBackClicked();
-    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog(), nullptr);
     ASSERT_TRUE(waitForResult());
     EXPECT_EQ(dialog(), nullptr);
 }
