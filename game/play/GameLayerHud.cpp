@@ -15,6 +15,7 @@
 #include "storage/sqliteDB.h"
 #include "util/LocalizedString.h"
 #include "util/SafeFormat.h"
+#include "util/Saturating.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
 
@@ -145,8 +146,8 @@ void GameLayer::changeScore(float) {
     int step = pendingScore_ < 80 ? 5 : pendingScore_ / 4;
     if (step > pendingScore_) step = pendingScore_;
     pendingScore_ -= step;
-    score_ += step;
-    levelScore_ += step;
+    score_ = SaturatingAdd(score_, step);
+    levelScore_ = SaturatingAdd(levelScore_, step);
     refreshScoreDisplay();
 }
 
@@ -180,7 +181,8 @@ bool GameLayer::storeSavePoint(DialogLayer* dialog) {
         for (int c = 0; c < rules::kColumns; ++c) cells[r][c] = board_.grid()[r][c];
     // Points still counting up belong to the save too: a process that dies at the dialog
     // would otherwise continue without them.
-    dialog->setCurrMapInfo(cells, level_, score_ + pendingScore_, levelScore_ + pendingScore_);
+    dialog->setCurrMapInfo(cells, level_, SaturatingAdd(score_, pendingScore_),
+                           SaturatingAdd(levelScore_, pendingScore_));
     int icons[rules::kIconCount];
     for (int i = 0; i < rules::kIconCount; ++i) icons[i] = board_.icons()[i];
     data->SaveIcon(icons);
