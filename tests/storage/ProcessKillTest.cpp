@@ -161,7 +161,7 @@ struct Step {
 constexpr int kCoins = 100;
 constexpr int kStock = 3;
 
-// Design coordinates on a 640 x 1136 design (a 320 x 568 frame): the gift's OK, Play,
+// Design coordinates on the 640 x 1136 design: the gift's OK, Play,
 // the bottom-left tile (seed 5 deals it into a group), the pause dialog's Continue, a
 // tile for the hammer, the reshuffle's confirm, the coins that open the shop. Buttons
 // that move with their screens are tapped by tag path: the hammer "*/1/10", the
@@ -200,8 +200,10 @@ std::vector<Step> session() {
     };
 }
 
+// A small frame (the design stays 640 x 1136): the host draws in software, and this test
+// is about the store, not the picture.
 std::vector<std::string> hostArgs(const std::string& dir) {
-    return {kHost, "--size", "320x568", "--writable", dir, "--seed", "5"};
+    return {kHost, "--size", "160x284", "--writable", dir, "--seed", "5"};
 }
 
 // "mark NAME: frames F, level L, score S, grid H" -> "level L, score S, grid H".
@@ -243,7 +245,8 @@ protected:
     void playAndKill(const std::vector<Step>& steps, std::size_t moment, unsigned delayUs, std::string& saved) {
         std::vector<std::string> args = hostArgs(dir());
         for (std::size_t i = 0; i <= moment; ++i) args.insert(args.end(), steps[i].args.begin(), steps[i].args.end());
-        for (const char* a : {"--wait", "600"}) args.push_back(a);  // idles until killed
+        // Idles until killed: frames in the background cost next to nothing, so plenty of them.
+        for (const char* a : {"--wait", "9000000"}) args.push_back(a);
         Process host(args, errors());
         ASSERT_TRUE(host.started());
         const std::string target = std::string("mark ") + steps[moment].moment + ":";
