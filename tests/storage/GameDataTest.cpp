@@ -142,6 +142,44 @@ TEST_F(ProgressRecord, LoadKeepsEveryFieldInItsRange) {
     }
 }
 
+// Each field is read with its current value as the default: a missing key, or a
+// store that cannot open, leaves the field as it is.
+TEST_F(ProgressRecord, LoadLeavesFieldsOfMissingKeysUnchanged) {
+    sqliteDB::Share()->setIntegerForKey("coins", 99);
+    GameData* record = fresh();
+    record->high_score = 500;
+    record->sfx_switch = false;
+    record->Load();
+    EXPECT_EQ(record->coins, 99);
+    EXPECT_EQ(record->high_score, 500);
+    EXPECT_FALSE(record->sfx_switch);
+    EXPECT_EQ(record->item_01, 3);
+
+    closeStore();
+    const std::string nowhere = dir_.file("missing/dir/UserData.db");
+    sqliteDB::Create(nowhere.c_str());
+    record->coins = 42;
+    record->Load();
+    EXPECT_EQ(record->coins, 42);
+    record->Save();  // lost silently, no crash
+}
+
+TEST_F(ProgressRecord, SaveIsOneBatchInsideALargerOne) {
+    GameData* record = fresh();
+    record->Save();
+    sqliteDB* db = sqliteDB::Share();
+    {
+        sqliteDB::Batch pause(db);
+        record->coins = 5;
+        record->item_01 = 8;
+        record->Save();
+        // Not committed yet: another reader sees the old record.
+        EXPECT_EQ(RawDatabase(dbPath()).value("coins"), "10");
+    }  // left without commit
+    EXPECT_EQ(RawDatabase(dbPath()).value("coins"), "10");
+    EXPECT_EQ(RawDatabase(dbPath()).value("item_01"), "3");
+}
+
 TEST_F(ProgressRecord, BoardBlobKeepsTheLowEightBitsSignExtended) {
     struct Case {
         int stored;
