@@ -4,6 +4,7 @@
 
 #include "bridge/BridgeState.h"
 #include "storage/GameData.h"
+#include "util/Saturating.h"
 
 namespace shop {
 namespace {
@@ -45,14 +46,15 @@ ToolBuy BuyTool(int row, GameData& data) {
     if (!IsRow(row) || kRows[row].kind != RowKind::Tool) return ToolBuy::NotATool;
     if (!CanAfford(row, data.coins)) return ToolBuy::TooPoor;
     data.coins -= kRows[row].price;
-    (row == kHammerRow ? data.item_01 : data.item_02) += kRows[row].amount;
+    int& stock = row == kHammerRow ? data.item_01 : data.item_02;
+    stock = SaturatingAdd(stock, kRows[row].amount);
     data.Save();
     balances::Changed();
     return ToolBuy::Bought;
 }
 
 void CreditFreeCoin(GameData& data) {
-    data.coins += kRows[kFreeCoinRow].amount;
+    data.coins = SaturatingAdd(data.coins, kRows[kFreeCoinRow].amount);
     data.Save();
     balances::Changed();
 }
@@ -73,7 +75,7 @@ StorePurchase::Result StorePurchase::Poll(int paymentState, unsigned successes, 
     g_pendingRow = -1;
     g_lastRow = row;
     if (succeeded) {
-        data.coins += kRows[row].amount;
+        data.coins = SaturatingAdd(data.coins, kRows[row].amount);
         data.Save();
         balances::Changed();
         return Result::Succeeded;

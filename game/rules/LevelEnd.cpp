@@ -1,10 +1,18 @@
 #include "rules/LevelEnd.h"
 
+#include <climits>
+
 #include "rules/Board.h"
 
 namespace rules {
 
-int levelTarget(int level) { return level * 2200 + 1000; }
+int levelTarget(int level) {
+    // Worked out wide, so a level far past any real run gets the int's limit, not a wrap.
+    const long long target = static_cast<long long>(level) * 2200 + 1000;
+    if (target > INT_MAX) return INT_MAX;
+    if (target < INT_MIN) return INT_MIN;
+    return static_cast<int>(target);
+}
 
 bool isLevelWon(int score, int target) { return score >= target; }
 

@@ -10,7 +10,8 @@ namespace rules {
 class Board;
 struct TileState;
 
-// Score the run must reach to pass level `level` (counted from 0): level * 2200 + 1000.
+// Score the run must reach to pass level `level` (counted from 0): level * 2200 + 1000,
+// kept within the int's limits.
 int levelTarget(int level);
 
 // The run's total score against the level's target; reaching it exactly is a win.

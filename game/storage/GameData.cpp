@@ -15,6 +15,8 @@ const char* const kMapKey = "MapData";
 // Room for "icon_" and any int, so the name is never cut.
 void iconKey(int index, char (&key)[24]) { std::snprintf(key, sizeof key, "icon_%d", index); }
 
+int bounded(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
 }  // namespace
 
 bool GameData::Create() {
@@ -41,6 +43,13 @@ bool GameData::Load() {
     coins = db->getIntegerForKey("coins", coins);
     item_01 = db->getIntegerForKey("item_01", item_01);
     item_02 = db->getIntegerForKey("item_02", item_02);
+    high_score = bounded(high_score, 0, INT_MAX);
+    last_score = bounded(last_score, 0, INT_MAX);
+    level_score = bounded(level_score, 0, INT_MAX);
+    curr_map = bounded(curr_map, 0, kMaxLevel);
+    coins = bounded(coins, 0, INT_MAX);
+    item_01 = bounded(item_01, 0, INT_MAX);
+    item_02 = bounded(item_02, 0, INT_MAX);
     return true;
 }
 

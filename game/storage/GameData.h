@@ -2,6 +2,7 @@
 // The player's progress record: sound switch, saved-board flag, best score, the
 // level and scores of a saved board, coins and the two tools' stock. Screens change
 // the fields directly and then call Save(). Each field has its own key in the store.
+#include <climits>
 
 class GameData {
 public:
@@ -9,6 +10,8 @@ public:
     static GameData* share();
     static void Destroy();
 
+    // Reads every field whose key is stored, then keeps each in its range (below): what
+    // the file holds is outside input, edited or damaged text included.
     bool Load();
     // Writes all ten fields as one batch: a save cut short keeps the old record.
     void Save();
@@ -24,7 +27,12 @@ public:
 
     static constexpr int kMapCells = 100;
     static constexpr int kIconCount = 12;
+    // The highest level whose target, level x 2200 + 1000, still fits an int.
+    static constexpr int kMaxLevel = (INT_MAX - 1000) / 2200;
 
+    // Ranges kept by Load(), a value outside its range taking the nearer end: the flags
+    // are 0 or 1 (the store reads only "1" as true); curr_map 0 to kMaxLevel; the scores
+    // (high_score, last_score, level_score), coins, item_01 and item_02 0 to INT_MAX.
     bool sfx_switch = true;
     bool is_first = true;
     bool have_map = false;

@@ -13,6 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/DesignResolution.h"
 #include "storage/sqliteDB.h"
+#include "util/Saturating.h"
 
 engine::Application* createApplication() { return CreateGameApplication(); }
 
@@ -62,7 +63,7 @@ bool summariseRunningGame(GameSummary& out) {
     for (int r = 0; r < rules::kRows; ++r)
         for (int c = 0; c < rules::kColumns; ++c) cells[r * rules::kColumns + c] = grid[r][c];
     out.level = layer->level() + 1;
-    out.score = layer->score() + layer->pendingScore();
+    out.score = SaturatingAdd(layer->score(), layer->pendingScore());
     out.gridHash = gridHash(cells, rules::kRows * rules::kColumns);
     return true;
 }

@@ -122,11 +122,15 @@ void dump(const Node* node, int depth, std::ostringstream& out) {
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(std::move(options)) {}
 
-HeadlessHost::~HeadlessHost() {
-    Director* director = Director::getInstance();
-    if (app_ || started_) director->reset();
+void HeadlessHost::stop() {
+    if (app_ || started_) Director::getInstance()->reset();
     app_.reset();
-    director->setFrameKeeper(nullptr);
+    Director::getInstance()->setFrameKeeper(nullptr);
+    started_ = false;
+}
+
+HeadlessHost::~HeadlessHost() {
+    stop();
     if (audio_) engine::AudioEngine::destroyInstance();
     if (clock_) engine::Clock::setCurrent(nullptr);
     clock_.reset();

@@ -85,6 +85,10 @@ public:
     // of app. False when the GL context cannot be made (see error()) or launching fails.
     bool start(engine::Application* app);
     bool started() const { return started_; }
+    // The end of a run: the director lets go of the scenes and the application goes (its
+    // own objects, the store for one, are the caller's to close). Frames step no more.
+    // The destructor does this too; the writable directory stays until then.
+    void stop();
     const std::string& error() const { return error_; }
     engine::Application* application() const { return app_.get(); }
 

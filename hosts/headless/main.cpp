@@ -1,5 +1,6 @@
 // huedrop-headless: runs the game (or the engine demo) without a window and executes
 // its options in order, for screenshots and scripted runs.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -35,6 +36,8 @@ const char* kUsage =
     "  --sandbox          play the phone's services out here, as the desktop window does:\n"
     "                     videos, store, leaderboard and ads, each marked SANDBOX\n"
     "  --no-ad-frames     with --sandbox: nothing where interstitials and banners would be\n"
+    "  --max-frames N     refuse to start a run (a replay, --frames, --wait) that asks for more\n"
+    "                     than N frames in all; without it there is no limit\n"
     "Actions (run in order; every frame is exactly 1/60 s):\n"
     "  --wait SECONDS     run the game for this long\n"
     "  --frames N         run N frames\n"
@@ -48,6 +51,16 @@ const char* kUsage =
     "  --screenshot FILE  write the current frame as PNG\n"
     "  --dump             print the node tree\n"
     "  --stats            print the frames stepped, the frames drawn and the pixels drawn so far\n"
+    "  --mark TEXT        print \"mark TEXT: frames N, level L, score S, grid H\" (as a replay\n"
+    "                     ends) and flush it at once: a test watching the output knows the\n"
+    "                     game got this far (every store write before it is committed)\n"
+    "  --tap-node PATH    tap the centre of the node at a tag path from the running scene,\n"
+    "                     \"*\" for any child (see --dump), e.g. \"*/1/10\": the hammer\n"
+    "Cost: the host renders in software; a frame the game draws takes 10-20 ms of CPU at\n"
+    "640x1136 (less than half that at 320x568), a still one well under 1 ms. An hour of\n"
+    "game time (216,000 frames) can take half an hour or more, and the longest replay the\n"
+    "format allows, 10,000,000 frames (46 hours of game time), more than a day:\n"
+    "--max-frames refuses a run that asks for more than you want to spend.\n"
     "Example (640x1136): through the splash and the menu's entrance, collect the first\n"
     "start's daily gift, press Play, wait for the intro and the tiles to land, then tap the\n"
     "bottom-left tile twice (select its group, clear it):\n"
@@ -113,6 +126,10 @@ int main(int argc, char** argv) {
     bool replaying = false;
     // What a replay's header decides, and what a recording must leave as it is.
     bool setsRunFacts = false, setsWritable = false, realClock = false, sandbox = false, adFrames = true;
+    // Frames the run asks for (replay, --frames, --wait) against --max-frames.
+    unsigned long long askedFrames = 0;
+    bool frameLimit = false;
+    unsigned long long maxFrames = 0;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& opt = args[i];
@@ -162,6 +179,7 @@ int main(int argc, char** argv) {
             std::string error;
             if (!hosts::loadReplayFile(v, *replay, error)) return fail(error);
             replaying = true;
+            askedFrames += replay->endFrame;
             actions.push_back({opt, [replay](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    std::cout << hosts::replaySummary(hosts::playReplay(h, *replay)) << "\n";
                                    return true;
@@ -193,12 +211,32 @@ int main(int argc, char** argv) {
         } else if (opt == "--wait") {
             double s = 0;
             if (!hosts::parseSeconds(v, s)) return fail("bad seconds: " + v);
+            askedFrames += static_cast<unsigned long long>(std::llround(s * 60.0));
             actions.push_back({opt, [s](hosts::HeadlessHost& h, KeyboardSlot&) { h.wait(s); return true; }});
         } else if (opt == "--frames") {
             char* end = nullptr;
             const unsigned long n = std::strtoul(v.c_str(), &end, 10);
             if (v.empty() || *end != '\0' || n > 10000000) return fail("bad frame count: " + v);
+            askedFrames += n;
             actions.push_back({opt, [n](hosts::HeadlessHost& h, KeyboardSlot&) { h.frames(static_cast<int>(n)); return true; }});
+        } else if (opt == "--max-frames") {
+            char* end = nullptr;
+            maxFrames = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || *end != '\0') return fail("bad frame count: " + v);
+            frameLimit = true;
+        } else if (opt == "--mark") {
+            actions.push_back({opt, [v](hosts::HeadlessHost& h, KeyboardSlot&) {
+                                   const std::string summary = hosts::replaySummary(hosts::currentOutcome(h));
+                                   const std::string prefix = "replay: ";
+                                   std::cout << "mark " << v << ": " << summary.substr(prefix.size()) << std::endl;
+                                   return true;
+                               }});
+        } else if (opt == "--tap-node") {
+            actions.push_back({opt, [v](hosts::HeadlessHost& h, KeyboardSlot&) {
+                                   if (h.tapNode(v)) return true;
+                                   std::cerr << "huedrop-headless: no node at " << v << "\n";
+                                   return false;
+                               }});
         } else if (opt == "--tap" || opt == "--down" || opt == "--move" || opt == "--up") {
             engine::Vec2 p;
             if (!hosts::parsePoint(v, p)) return fail("bad point: " + v);
@@ -240,6 +278,10 @@ int main(int argc, char** argv) {
         std::cerr << kUsage;
         return 2;
     }
+    if (frameLimit && askedFrames > maxFrames)
+        return fail("the run asks for " + std::to_string(askedFrames) + " frames (" +
+                    std::to_string(askedFrames / 60 / 60) + " minutes of game time), more than --max-frames " +
+                    std::to_string(maxFrames) + "; nothing was run");
     if (replaying && (setsRunFacts || setsWritable || realClock || !recordPath.empty()))
         return fail("--replay sets the frame size, seed, clock and language from its file, on a fresh store: "
                     "--size, --seed, --clock, --lang, --writable, --real-clock and --record do not go with it");
@@ -261,7 +303,14 @@ int main(int argc, char** argv) {
     }
 
     hosts::HeadlessHost host(options);
-    if (!host.start(createApplication())) return fail(host.error());
+    // The end of every run that started, as on the desktop: the scenes go, then the store
+    // closes (its log copied into the file and removed), then the host's folders.
+    auto finish = [&host](int code) {
+        host.stop();
+        hosts::closeApplication();
+        return code;
+    };
+    if (!host.start(createApplication())) return finish(fail(host.error()));
     if (recorder.isOpen()) host.setRecorder(&recorder);
 #ifdef HUEDROP_HOST_SANDBOX
     std::unique_ptr<hosts::Sandbox> sandboxHost;
@@ -272,7 +321,7 @@ int main(int argc, char** argv) {
         g_sandboxBack = [&sandboxHost] { return sandboxHost->back(); };
     }
 #else
-    if (sandbox) return fail("--sandbox: this build has no sandbox (it runs the engine demo)");
+    if (sandbox) return finish(fail("--sandbox: this build has no sandbox (it runs the engine demo)"));
     (void)adFrames;
 #endif
     KeyboardSlot keyboard;
@@ -282,14 +331,14 @@ int main(int argc, char** argv) {
             break;
         }
         if (keyboard) keyboard->refresh();
-        if (!action.run(host, keyboard)) return fail(action.name + " failed: " + host.error());
+        if (!action.run(host, keyboard)) return finish(fail(action.name + " failed: " + host.error()));
     }
     if (recorder.isOpen()) {
         host.setRecorder(nullptr);
         if (keyboard) keyboard->setRecorder(nullptr);
         const std::string summary = hosts::replaySummary(hosts::currentOutcome(host));
-        if (!recorder.finish()) return fail("cannot write the replay " + recordPath);
+        if (!recorder.finish()) return finish(fail("cannot write the replay " + recordPath));
         std::cout << "recorded: " << recordPath << "\n" << summary << "\n";
     }
-    return 0;
+    return finish(0);
 }

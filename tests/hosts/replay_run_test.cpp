@@ -4,6 +4,7 @@
 // back key and Continue, a trip to the background and back, and the next level; a fresh
 // host in this process and huedrop-headless in another one replay the text.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <memory>
@@ -222,17 +223,58 @@ TEST_F(ReplayRunTest, ARecordedRunOfSeveralLevelsReplaysToTheSameBoardAndScore) 
     EXPECT_NE(printed.find("screenshot: " + shot), std::string::npos) << printed;
 }
 
+// huedrop-headless with these options: its exit code (-1 when it did not exit), and what
+// it printed on both outputs.
+int runCli(const std::string& args, std::string& printed) {
+    const std::string cmd = std::string(HEADLESS_CLI) + " " + args + " 2>&1";
+    std::FILE* out = ::popen(cmd.c_str(), "r");
+    printed.clear();
+    if (!out) return -1;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) printed += line;
+    const int status = ::pclose(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(ReplayCli, ADamagedFileIsRefusedWithItsLineAndANonZeroExit) {
     TempDir dir;
     const std::string path =
         dir.write("bad.replay", "huedrop-replay 1\nseed 1\nclock 0\nsize 640 1136\nlang en_US\n5 tap 1 2\nend 9\n");
-    const std::string cmd = std::string(HEADLESS_CLI) + " --replay " + path + " 2>&1";
-    std::FILE* out = ::popen(cmd.c_str(), "r");
-    ASSERT_NE(out, nullptr);
     std::string printed;
-    char line[512];
-    while (std::fgets(line, sizeof line, out)) printed += line;
-    const int status = ::pclose(out);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << printed;
+    EXPECT_EQ(runCli("--replay " + path, printed), 2) << printed;
     EXPECT_NE(printed.find(path + ": line 6: unknown event \"tap\""), std::string::npos) << printed;
+}
+
+// A replay may ask for up to 10,000,000 frames (hours of CPU): --max-frames refuses a run
+// that asks for more than it allows, before anything runs; frames of --wait and --frames
+// count too. A run within the limit plays as always.
+TEST(ReplayCli, MaxFramesRefusesALongerRunBeforeItStarts) {
+    TempDir dir;
+    const std::string header = "huedrop-replay 1\nseed 1\nclock 0\nsize 320 568\nlang en_US\n";
+    const std::string hours = dir.write("hours.replay", header + "end 10000000\n");
+    const std::string short_ = dir.write("short.replay", header + "3 back\nend 40\n");
+    struct Case {
+        std::string args;
+        int code;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"--max-frames 100000 --replay " + hours, 2,
+         "the run asks for 10000000 frames (2777 minutes of game time), more than --max-frames 100000"},
+        {"--replay " + short_ + " --max-frames 40", 0, "replay: frames 40"},
+        {"--replay " + short_ + " --max-frames 39", 2, "asks for 40 frames"},
+        {"--replay " + short_ + " --frames 10 --wait 0.5 --max-frames 80", 0, "replay: frames 40"},
+        {"--replay " + short_ + " --frames 10 --wait 0.5 --max-frames 79", 2, "asks for 80 frames"},
+        {"--size 320x568 --wait 1 --max-frames 59", 2, "asks for 60 frames"},
+        {"--max-frames -1 --wait 1", 2, "bad frame count: -1"},
+        {"--max-frames lots --wait 1", 2, "bad frame count: lots"},
+    };
+    for (const Case& c : cases) {
+        std::string printed;
+        EXPECT_EQ(runCli(c.args, printed), c.code) << c.args << "\n" << printed;
+        EXPECT_NE(printed.find(c.printed), std::string::npos) << c.args << "\n" << printed;
+        if (c.code == 2) {
+            EXPECT_EQ(printed.find("Init World Start"), std::string::npos) << "the game started: " << c.args;
+        }
+    }
 }

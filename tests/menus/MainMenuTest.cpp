@@ -230,11 +230,13 @@ TEST_F(MainMenuTest, ContinueDoesNothingOnceTheSavedBoardIsGone) {
     start(how);
     waitForMenu();
     GameData::share()->have_map = false;
-    Scene* before = host->runningScene();
+    // Weak: a scene built in place of a freed one may take its address.
+    const WeakPtr<Scene> before(host->runningScene());
     tapNode(menu()->mainMenu()->getChildren()[1]);
     EXPECT_EQ(effects("sound/click.mp3"), 1);
     host->wait(1.3);
-    EXPECT_EQ(host->runningScene(), before);
+    ASSERT_NE(before.get(), nullptr);
+    EXPECT_EQ(host->runningScene(), before.get());
     EXPECT_NE(menu(), nullptr);
 }
 

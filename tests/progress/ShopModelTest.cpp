@@ -2,6 +2,7 @@
 // the store purchase's single credit and the failure text.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -82,6 +83,46 @@ TEST_F(ShopModelTest, BuyingAToolPaysAndStocksTogether) {
     EXPECT_EQ(stored().item_02, reshuffles + 3);
     EXPECT_EQ(shop::BuyTool(shop::kFreeCoinRow, data()), shop::ToolBuy::NotATool);
     EXPECT_EQ(data().coins, 22);
+}
+
+// Every credit stops at the int's limit: a full balance or stock stays full, it never
+// wraps round to a negative number (and the buy still pays).
+TEST_F(ShopModelTest, CreditsStopAtTheIntsLimit) {
+    struct Case {
+        const char* what;
+        int coins, hammer, handsaw;
+        int wantCoins, wantHammer, wantHandsaw;
+    };
+    const Case cases[] = {
+        {"hammer", 15, INT_MAX - 1, 0, 0, INT_MAX, 0},
+        {"hammer", 20, INT_MAX, 0, 5, INT_MAX, 0},
+        {"handsaw", 18, 0, INT_MAX - 2, 0, 0, INT_MAX},
+        {"free coin", INT_MAX, 0, 0, INT_MAX, 0, 0},
+        {"free coin", INT_MAX - 1, 0, 0, INT_MAX, 0, 0},
+        {"pack", INT_MAX - 10, 0, 0, INT_MAX, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " from " + std::to_string(c.coins));
+        StorePurchase::Reset();
+        data().coins = c.coins;
+        data().item_01 = c.hammer;
+        data().item_02 = c.handsaw;
+        const std::string what = c.what;
+        if (what == "hammer") {
+            EXPECT_EQ(shop::BuyTool(shop::kHammerRow, data()), shop::ToolBuy::Bought);
+        } else if (what == "handsaw") {
+            EXPECT_EQ(shop::BuyTool(shop::kReshuffleRow, data()), shop::ToolBuy::Bought);
+        } else if (what == "free coin") {
+            shop::CreditFreeCoin(data());
+        } else {
+            ASSERT_STREQ(StorePurchase::Start(3, 0), "coins_20");
+            EXPECT_EQ(StorePurchase::Poll(bridge::kPaymentPending, 1, data()), Result::Succeeded);
+        }
+        const GameData back = stored();
+        EXPECT_EQ(back.coins, c.wantCoins);
+        EXPECT_EQ(back.item_01, c.wantHammer);
+        EXPECT_EQ(back.item_02, c.wantHandsaw);
+    }
 }
 
 // Each case: the answers the bridge gives frame after frame (state, successes counted),

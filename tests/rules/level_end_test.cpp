@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "BoardFixture.h"
 #include "rules/LevelEnd.h"
 
@@ -11,6 +13,16 @@ TEST(LevelEnd, TargetGrowsBy2200FromOneThousand) {
     EXPECT_EQ(rules::levelTarget(0), 1000);
     EXPECT_EQ(rules::levelTarget(1), 3200);
     EXPECT_EQ(rules::levelTarget(9), 20800);
+}
+
+// The highest level a stored record may hold (976128) still has its exact target; past
+// it the target stops at the int's limit instead of wrapping to a negative number.
+TEST(LevelEnd, TargetStopsAtTheIntsLimit) {
+    const struct {
+        int level;
+        int target;
+    } cases[] = {{976128, 2147482600}, {976129, INT_MAX}, {1000000, INT_MAX}, {INT_MAX, INT_MAX}, {-1, -1200}};
+    for (const auto& c : cases) EXPECT_EQ(rules::levelTarget(c.level), c.target) << c.level;
 }
 
 TEST(LevelEnd, ReachingTheTargetExactlyWins) {

@@ -48,8 +48,9 @@ TEST(RendererStartHook, FirstCallStartsTheGameLaterCallsOnlyRestore) {
     EXPECT_EQ(director->getFrameSize(), engine::Size(720, 1280));
     EXPECT_NEAR(director->getDesignResolutionSize().height, 1137.78f, 0.01f);
     for (int i = 0; i < 3; ++i) director->mainLoop(1.0f / 60);
-    engine::Scene* running = director->getRunningScene();
-    ASSERT_NE(running, nullptr);
+    // Weak: a scene built in place of a freed one may take its address.
+    const engine::WeakPtr<engine::Scene> running(director->getRunningScene());
+    ASSERT_NE(running.get(), nullptr);
     ASSERT_FALSE(running->getChildren().empty());
     EXPECT_NE(dynamic_cast<InitWorld*>(running->getChildren()[0]), nullptr);
 
@@ -60,7 +61,8 @@ TEST(RendererStartHook, FirstCallStartsTheGameLaterCallsOnlyRestore) {
     EXPECT_EQ(counter.posts, 2);
     EXPECT_EQ(engine::Application::getInstance(), app);
     director->mainLoop(1.0f / 60);
-    EXPECT_EQ(director->getRunningScene(), running);
+    ASSERT_NE(running.get(), nullptr);
+    EXPECT_EQ(director->getRunningScene(), running.get());
     engine::NotificationCenter::getInstance()->removeAllObservers(&counter);
 
     director->reset();

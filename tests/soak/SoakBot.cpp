@@ -202,13 +202,15 @@ bool SoakBot::menuOffersContinue() const {
 }
 
 // Through the level intro (3.5 s) to the play screen of `level`, its tiles landed. `from`
-// is the scene that was running when the button was tapped: it goes first.
-bool SoakBot::waitForBoard(int level, engine::Scene* from) {
+// is the scene that was running when the button was tapped: it goes first. A pointer to
+// it would not do: once freed, a new scene can be built at its address (optimised
+// builds do that), so it is held weakly and reads null once it has gone.
+bool SoakBot::waitForBoard(int level, const engine::WeakPtr<engine::Scene>& from) {
     SceneManager* scenes = GameSceneManager();
     bool sawIntro = false;
     auto arrived = [&] {
         if (firstChildOfType<LayerBetweenMainAndGame>(host_->runningScene())) sawIntro = true;
-        return host_->runningScene() != from && game() && scenes->gameScene() == host_->runningScene();
+        return host_->runningScene() != from.get() && game() && scenes->gameScene() == host_->runningScene();
     };
     for (int i = 0; i < 10 * kFps && !arrived(); ++i) host_->frames(1);
     if (!arrived()) return fail("the play screen never came");
@@ -225,7 +227,7 @@ bool SoakBot::waitForBoard(int level, engine::Scene* from) {
 bool SoakBot::startNewRun() {
     engine::MenuItem* play = menu() ? itemWithHandler(menu()->mainMenu(), &MainLayer::menuCallbackStartGame) : nullptr;
     if (!play) return fail("no Play on the main menu");
-    engine::Scene* from = host_->runningScene();
+    const engine::WeakPtr<engine::Scene> from(host_->runningScene());
     host_->tap(host_->worldPosition(play));
     return waitForBoard(0, from);
 }
@@ -234,7 +236,7 @@ bool SoakBot::continueSaved() {
     engine::MenuItem* resume =
         menu() ? itemWithHandler(menu()->mainMenu(), &MainLayer::menuCallbackContinueGame) : nullptr;
     if (!resume) return fail("no Continue on the main menu");
-    engine::Scene* from = host_->runningScene();
+    const engine::WeakPtr<engine::Scene> from(host_->runningScene());
     host_->tap(host_->worldPosition(resume));
     if (!waitForBoard(lastSave_.level, from)) return false;
     ++tally_.continues;
@@ -360,7 +362,7 @@ SoakBot::End SoakBot::finishLevel() {
     shot(next ? "win_panel" : "failure_panel");
     if (next) {
         ++tally_.wins;
-        engine::Scene* from = host_->runningScene();
+        const engine::WeakPtr<engine::Scene> from(host_->runningScene());
         host_->tap(host_->worldPosition(next));
         return waitForBoard(level + 1, from) ? End::Won : End::Broken;
     }

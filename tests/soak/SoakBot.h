@@ -14,6 +14,7 @@
 #include <string>
 
 #include "HeadlessHost.h"
+#include "engine/Ref.h"
 #include "rules/BoardTypes.h"
 
 class GameLayer;
@@ -104,7 +105,8 @@ public:
 private:
     bool fail(const std::string& why);
     bool waitForMenu();
-    bool waitForBoard(int level, engine::Scene* from);
+    // `from` is weak: the old scene is freed on the way and its address may be reused.
+    bool waitForBoard(int level, const engine::WeakPtr<engine::Scene>& from);
     bool waitForTouch(bool orLevelOver = false);
     bool recordSave();
     bool pressDialogContinue();

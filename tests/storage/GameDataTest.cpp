@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <string>
 #include <vector>
 
 #include "RawDatabase.h"
@@ -64,7 +66,7 @@ TEST_F(ProgressRecord, SavedFieldsLoadBackInANewProcess) {
     record->level_score = 2300;
     record->coins = 250;
     record->item_01 = 0;
-    record->item_02 = -1;
+    record->item_02 = 1;
     record->Save();
     GameData::Destroy();
     closeStore();
@@ -80,7 +82,64 @@ TEST_F(ProgressRecord, SavedFieldsLoadBackInANewProcess) {
     EXPECT_EQ(record->level_score, 2300);
     EXPECT_EQ(record->coins, 250);
     EXPECT_EQ(record->item_01, 0);
-    EXPECT_EQ(record->item_02, -1);
+    EXPECT_EQ(record->item_02, 1);
+}
+
+// A stored level is at most the last one whose target, level x 2200 + 1000, fits an int.
+static_assert(static_cast<long long>(GameData::kMaxLevel) * 2200 + 1000 <= INT_MAX &&
+                  static_cast<long long>(GameData::kMaxLevel + 1) * 2200 + 1000 > INT_MAX,
+              "kMaxLevel follows the level target");
+
+// The file is outside input: whatever text a key holds, the store reads it as it always
+// does (automatic base, cut to an int) and the record then keeps the field in its range.
+TEST_F(ProgressRecord, LoadKeepsEveryFieldInItsRange) {
+    constexpr int kTop = GameData::kMaxLevel;
+    struct Case {
+        const char* text;
+        int flag;   // sfx_switch, is_first, have_map
+        int score;  // high_score, last_score, level_score, coins, item_01, item_02
+        int level;  // curr_map
+    };
+    const Case cases[] = {
+        {"-5", 0, 0, 0},
+        {"99999999999", 0, 1215752191, kTop},  // read cut to 32 bits, as the store does
+        {"1e9", 0, 1, 1},                      // an integer read stops at the "e"
+        {"0x10", 0, 16, 16},
+        {"010", 0, 8, 8},
+        {"abc", 0, 0, 0},
+        {"2147483647", 0, INT_MAX, kTop},
+        {"1000000", 0, 1000000, kTop},
+        {"-2147483648", 0, 0, 0},
+        {"1", 1, 1, 1},
+    };
+    const char* const flags[] = {"sfx_switch", "is_first", "have_map"};
+    sqliteDB::Share();  // the file and its table
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        {
+            RawDatabase raw(dbPath());
+            for (const char* key : kRecordKeys) ASSERT_TRUE(raw.putValue(key, c.text)) << key;
+        }
+        GameData* record = fresh();
+        ASSERT_TRUE(record->Load());
+        EXPECT_EQ(record->sfx_switch, c.flag == 1);
+        EXPECT_EQ(record->is_first, c.flag == 1);
+        EXPECT_EQ(record->have_map, c.flag == 1);
+        EXPECT_EQ(record->high_score, c.score);
+        EXPECT_EQ(record->last_score, c.score);
+        EXPECT_EQ(record->level_score, c.score);
+        EXPECT_EQ(record->curr_map, c.level);
+        EXPECT_EQ(record->coins, c.score);
+        EXPECT_EQ(record->item_01, c.score);
+        EXPECT_EQ(record->item_02, c.score);
+
+        // What was loaded is what the next save writes: the file is mended, not kept.
+        record->Save();
+        RawDatabase raw(dbPath());
+        EXPECT_EQ(raw.value("curr_map"), std::to_string(c.level));
+        EXPECT_EQ(raw.value("coins"), std::to_string(c.score));
+        for (const char* key : flags) EXPECT_EQ(raw.value(key), c.flag == 1 ? "1" : "0") << key;
+    }
 }
 
 // Each field is read with its current value as the default: a missing key, or a
