@@ -1,8 +1,11 @@
 #include "shell/GameStart.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/PictureLoader.h"
 #include "engine/SpriteFrameCache.h"
 #include "progress/AchievementInfo.h"
 #include "shell/ArchivePassword.h"
@@ -19,6 +22,21 @@ SceneManager*& managerSlot() {
     static SceneManager* manager = nullptr;
     return manager;
 }
+
+std::unique_ptr<engine::PictureLoader>& preloadSlot() {
+    static std::unique_ptr<engine::PictureLoader> loader;
+    return loader;
+}
+
+// Pictures with words on them live in the language's own folder, behind the root.
+std::string languageFolder(const char* code) { return std::string("pic/") + code; }
+
+// What the frame that leaves the splash loads: the atlas, and what the main menu shows
+// first (its background, title and buttons, the language's two fonts).
+std::vector<std::string> startupPictures(int languageIndex) {
+    return {"pic.png",     "main_bg.png", "logo.png", "play.png", "continue.png",
+            fontsName[2 * languageIndex], fontsName[2 * languageIndex + 1]};
+}
 }  // namespace
 
 void GameStartSetUpFiles() {
@@ -31,11 +49,30 @@ void GameStartSetUpFiles() {
     files->setPopupNotify(false);
 }
 
+void GameStartPreloadPictures() {
+    GameStartDropPreload();
+    const int language = LocalizedString::DetectLanguageIndex();
+    std::unique_ptr<engine::FileUtils> files = engine::FileUtils::getInstance()->cloneForThread();
+    if (files) files->addSearchPath(languageFolder(resourceLocalized[language]));
+    preloadSlot() = std::make_unique<engine::PictureLoader>(std::move(files), startupPictures(language));
+}
+
+void GameStartUploadPictures() {
+    if (preloadSlot()) preloadSlot()->uploadReady(1);
+}
+
+void GameStartFinishPreload() {
+    if (!preloadSlot()) return;
+    preloadSlot()->finish();
+    preloadSlot().reset();
+}
+
+void GameStartDropPreload() { preloadSlot().reset(); }
+
 void GameStartLoadData() {
+    GameStartFinishPreload();
     LocalizedString::Create();
-    // Pictures with words on them live in the language's own folder, behind the root.
-    engine::FileUtils::getInstance()->addSearchPath(std::string("pic/") +
-                                                    LocalizedString::Share()->GetLanguageCode());
+    engine::FileUtils::getInstance()->addSearchPath(languageFolder(LocalizedString::Share()->GetLanguageCode()));
     AchievementInfo::Create();  // after the string table: its names follow the language
     GameData::Create();
     GameData* data = GameData::share();

@@ -13,7 +13,20 @@ class SceneManager;
 // notice for missing files off. Safe to run again: an archive already mounted stays.
 void GameStartSetUpFiles();
 
-// String table of the device language, its picture folder "pic/<code>" behind the
+// Starts reading and decoding, on a thread of its own, the pictures the start-up frame
+// needs (the sprite atlas, the main menu's pictures and the language's font pages), as
+// the file lookup will find them once the language folder is added. Runs while the
+// splash is on screen.
+void GameStartPreloadPictures();
+// Main thread, once a frame during the splash: uploads one decoded picture.
+void GameStartUploadPictures();
+// Waits for the thread and uploads all it decoded (the start of GameStartLoadData).
+void GameStartFinishPreload();
+// Stops the preloading (waiting for its thread) and drops what it has not uploaded.
+void GameStartDropPreload();
+
+// The preloaded pictures uploaded (waiting for the thread if it is not done), then the
+// string table of the device language, its picture folder "pic/<code>" behind the
 // root, the achievement model, the progress record loaded and saved back at once,
 // silence when the record's sound switch is off, the sprite atlas.
 void GameStartLoadData();

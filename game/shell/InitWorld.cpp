@@ -56,9 +56,15 @@ void InitWorld::LoadMenu() {
     logo->runAction(engine::Sequence::create({engine::FadeIn::create(kFadeInSeconds),
                                               engine::DelayTime::create(kHoldSeconds),
                                               engine::CallFuncO::create(this, &InitWorld::menuCallbackNext, logo)}));
+    // The splash is ready to be drawn; what the frame at its end needs is read meanwhile.
+    GameStartPreloadPictures();
+    scheduleUpdate();
 }
 
+void InitWorld::update(float) { GameStartUploadPictures(); }
+
 void InitWorld::menuCallbackNext(engine::Ref* sender) {
+    unscheduleUpdate();
     GameStartLoadData();
     menuNextScene(sender);
 }
@@ -71,6 +77,7 @@ void InitWorld::menuNextScene(engine::Ref*) {
 }
 
 void InitWorld::cleanup() {
+    GameStartDropPreload();  // a splash left early (the process ends) waits for the thread here
     removeAllChildrenWithCleanup(true);
     unscheduleUpdate();
     engine::Layer::cleanup();

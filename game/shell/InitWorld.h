@@ -24,6 +24,8 @@ public:
     static InitWorld* create();
     bool init() override;
     void cleanup() override;
+    // While the splash is on: the pictures decoded meanwhile go up, one a frame.
+    void update(float dt) override;
 
     // The logo's scale for a logo b wide in a window W wide.
     static float LogoScale(float logoWidth, float windowWidth);
