@@ -1,5 +1,7 @@
 #include "shell/GameStart.h"
 
+#include <malloc.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "engine/FileUtils.h"
 #include "engine/PictureLoader.h"
 #include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
 #include "progress/AchievementInfo.h"
 #include "shell/ArchivePassword.h"
 #include "shell/SceneManager.h"
@@ -32,10 +35,9 @@ std::unique_ptr<engine::PictureLoader>& preloadSlot() {
 std::string languageFolder(const char* code) { return std::string("pic/") + code; }
 
 // What the frame that leaves the splash loads: the atlas, and what the main menu shows
-// first (its background, title and buttons, the language's two fonts).
+// first (its background, title and buttons, the language's outlined font its labels use).
 std::vector<std::string> startupPictures(int languageIndex) {
-    return {"pic.png",     "main_bg.png", "logo.png", "play.png", "continue.png",
-            fontsName[2 * languageIndex], fontsName[2 * languageIndex + 1]};
+    return {"pic.png", "main_bg.png", "logo.png", "play.png", "continue.png", fontsName[2 * languageIndex + 1]};
 }
 }  // namespace
 
@@ -68,6 +70,17 @@ void GameStartFinishPreload() {
 }
 
 void GameStartDropPreload() { preloadSlot().reset(); }
+
+void GameStartReleaseSplash(const char* logo) {
+    GameStartDropPreload();
+    // Shown once per process: nothing needs the logo's texture again.
+    engine::TextureCache::getInstance()->removeTextureForKey(logo);
+#ifdef __GLIBC__
+    // The start-up's pictures were decoded (on two threads, so in two of the allocator's
+    // arenas) and are gone; hand the pages they leave free back to the system.
+    malloc_trim(0);
+#endif
+}
 
 void GameStartLoadData() {
     GameStartFinishPreload();

@@ -24,6 +24,9 @@ void GameStartUploadPictures();
 void GameStartFinishPreload();
 // Stops the preloading (waiting for its thread) and drops what it has not uploaded.
 void GameStartDropPreload();
+// When the splash goes: the preloading stopped, the logo's texture dropped, and the
+// memory the start-up freed handed back to the system.
+void GameStartReleaseSplash(const char* logo);
 
 // The preloaded pictures uploaded (waiting for the thread if it is not done), then the
 // string table of the device language, its picture folder "pic/<code>" behind the

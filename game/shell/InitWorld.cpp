@@ -42,7 +42,7 @@ void InitWorld::LoadMenu() {
     background->setAnchorPoint(engine::Vec2(0, 0));
     addChild(background, 0, kTagBackground);
 
-    engine::Sprite* logo = CreateSpriteA("tindrel_logo.png");
+    engine::Sprite* logo = CreateSpriteA(kLogoPicture);
     if (!logo) {
         // Without its picture the splash still has to move the game on: an empty node
         // runs the same sequence.
@@ -77,8 +77,9 @@ void InitWorld::menuNextScene(engine::Ref*) {
 }
 
 void InitWorld::cleanup() {
-    GameStartDropPreload();  // a splash left early (the process ends) waits for the thread here
     removeAllChildrenWithCleanup(true);
+    // A splash left early (the process ends) waits for the loading thread here.
+    GameStartReleaseSplash(kLogoPicture);
     unscheduleUpdate();
     engine::Layer::cleanup();
 }

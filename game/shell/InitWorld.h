@@ -19,6 +19,7 @@ public:
     static constexpr float kFadeInSeconds = 0.5f;
     static constexpr float kHoldSeconds = 2.0f;
     static constexpr float kSwitchSeconds = 0.5f;
+    static constexpr const char* kLogoPicture = "tindrel_logo.png";
 
     static engine::Scene* scene();
     static InitWorld* create();

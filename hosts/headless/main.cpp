@@ -13,6 +13,7 @@
 #include "HeadlessHost.h"
 #include "HostSupport.h"
 #include "KeyboardPlay.h"
+#include "MemoryReport.h"
 #include "ReplayPlayer.h"
 #include "ReplayRecorder.h"
 #include "engine/Director.h"
@@ -42,6 +43,7 @@ const char* kUsage =
     "  --screenshot FILE  write the current frame as PNG\n"
     "  --dump             print the node tree\n"
     "  --stats            print the frames stepped and the frames drawn so far\n"
+    "  --memory           print where the process's memory goes (resident, heap, textures, fonts, archive)\n"
     "Example (640x1136): through the splash and the menu's entrance, collect the first\n"
     "start's daily gift, press Play, wait for the intro and the tiles to land, then tap the\n"
     "bottom-left tile twice (select its group, clear it):\n"
@@ -125,6 +127,11 @@ int main(int argc, char** argv) {
             actions.push_back({opt, [](hosts::HeadlessHost& h, KeyboardSlot&) {
                                    std::cout << "frames stepped " << h.frameCount() << ", drawn " << h.drawnFrameCount()
                                              << "\n";
+                                   return true;
+                               }});
+        } else if (opt == "--memory") {
+            actions.push_back({opt, [](hosts::HeadlessHost&, KeyboardSlot&) {
+                                   std::cout << hosts::describeMemory();
                                    return true;
                                }});
         } else if (opt == "--back" || opt == "--background" || opt == "--foreground" || opt == "--dump") {

@@ -84,6 +84,12 @@ public:
         ASSERT_TRUE(hosts::findRunningBoard(geometry) && playScreen()->isTouchEnabled());
         host->frames(30);
     }
+    // Through the splash and the main menu's entrance; the first start's daily gift taken.
+    void collectTheGift() {
+        host->wait(7.0);
+        host->tap(engine::Director::getInstance()->getWinSize().width - 80, 280);
+        host->wait(1.5);
+    }
     const GameLayer* playScreen() const { return static_cast<const GameLayer*>(geometry.screen); }
     void selectAGroup() {
         int row = 0, column = 0;
@@ -108,18 +114,11 @@ TEST_F(ContextLossTest, EveryScreenComesBackToTheSamePicture) {
     const Case cases[] = {
         {"splash, logo fading in", false, false, [](ContextLossTest& t) { t.host->wait(0.3); }},
         {"main menu with the daily gift", false, true, [](ContextLossTest& t) { t.host->wait(7.0); }},
-        {"main menu, gift collected", false, false,
-         [](ContextLossTest& t) {
-             t.host->wait(7.0);
-             t.host->tap(engine::Director::getInstance()->getWinSize().width - 80, 280);
-             t.host->wait(1.5);
-         }},
+        {"main menu, gift collected", false, false, [](ContextLossTest& t) { t.collectTheGift(); }},
         {"fade from the splash to the main menu", false, false, [](ContextLossTest& t) { t.host->wait(2.75); }},
         {"turn-off-tiles transition to the level intro", false, true,
          [](ContextLossTest& t) {
-             t.host->wait(7.0);
-             t.host->tap(engine::Director::getInstance()->getWinSize().width - 80, 280);
-             t.host->wait(1.5);
+             t.collectTheGift();
              ASSERT_NE(GameSceneManager(), nullptr);
              GameSceneManager()->goToBetweenScene(0, true);
              t.host->wait(0.6);
