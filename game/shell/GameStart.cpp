@@ -30,6 +30,7 @@ std::unique_ptr<engine::PictureLoader>& preloadSlot() {
     static std::unique_ptr<engine::PictureLoader> loader;
     return loader;
 }
+bool preloadStarted = false;  // this splash has started its loading (it does so once)
 
 // Pictures with words on them live in the language's own folder, behind the root.
 std::string languageFolder(const char* code) { return std::string("pic/") + code; }
@@ -53,17 +54,23 @@ void GameStartSetUpFiles() {
 
 void GameStartPreloadPictures() {
     GameStartDropPreload();
+    preloadStarted = true;
     const int language = LocalizedString::DetectLanguageIndex();
     std::unique_ptr<engine::FileUtils> files = engine::FileUtils::getInstance()->cloneForThread();
     if (files) files->addSearchPath(languageFolder(resourceLocalized[language]));
     preloadSlot() = std::make_unique<engine::PictureLoader>(std::move(files), startupPictures(language));
 }
 
-void GameStartUploadPictures() {
+void GameStartSplashFrame(bool aFrameWasDrawn) {
+    if (!preloadStarted) {
+        if (aFrameWasDrawn) GameStartPreloadPictures();
+        return;
+    }
     if (preloadSlot()) preloadSlot()->uploadReady(1);
 }
 
 void GameStartFinishPreload() {
+    preloadStarted = false;  // the splash's frames are over (menuCallbackNext stops them first)
     if (!preloadSlot()) return;
     preloadSlot()->finish();
     preloadSlot().reset();
@@ -73,6 +80,7 @@ void GameStartDropPreload() { preloadSlot().reset(); }
 
 void GameStartReleaseSplash(const char* logo) {
     GameStartDropPreload();
+    preloadStarted = false;
     // Shown once per process: nothing needs the logo's texture again.
     engine::TextureCache::getInstance()->removeTextureForKey(logo);
 #ifdef __GLIBC__

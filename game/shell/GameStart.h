@@ -18,8 +18,10 @@ void GameStartSetUpFiles();
 // the file lookup will find them once the language folder is added. Runs while the
 // splash is on screen.
 void GameStartPreloadPictures();
-// Main thread, once a frame during the splash: uploads one decoded picture.
-void GameStartUploadPictures();
+// Main thread, once a frame during the splash: once the first frame has been drawn the
+// preloading starts (nothing of it delays the first picture), then one decoded picture
+// goes up a frame.
+void GameStartSplashFrame(bool aFrameWasDrawn);
 // Waits for the thread and uploads all it decoded (the start of GameStartLoadData).
 void GameStartFinishPreload();
 // Stops the preloading (waiting for its thread) and drops what it has not uploaded.

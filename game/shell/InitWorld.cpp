@@ -56,12 +56,11 @@ void InitWorld::LoadMenu() {
     logo->runAction(engine::Sequence::create({engine::FadeIn::create(kFadeInSeconds),
                                               engine::DelayTime::create(kHoldSeconds),
                                               engine::CallFuncO::create(this, &InitWorld::menuCallbackNext, logo)}));
-    // The splash is ready to be drawn; what the frame at its end needs is read meanwhile.
-    GameStartPreloadPictures();
+    // What the frame at the splash's end needs is read while the splash is shown.
     scheduleUpdate();
 }
 
-void InitWorld::update(float) { GameStartUploadPictures(); }
+void InitWorld::update(float) { GameStartSplashFrame(engine::Director::getInstance()->getDrawnFrames() > 0); }
 
 void InitWorld::menuCallbackNext(engine::Ref* sender) {
     unscheduleUpdate();

@@ -25,7 +25,8 @@ public:
     static InitWorld* create();
     bool init() override;
     void cleanup() override;
-    // While the splash is on: the pictures decoded meanwhile go up, one a frame.
+    // While the splash is on: once it has been drawn, the pictures the frame at its end
+    // needs are decoded on another thread and go up one a frame.
     void update(float dt) override;
 
     // The logo's scale for a logo b wide in a window W wide.
