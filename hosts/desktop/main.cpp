@@ -161,6 +161,14 @@ void afterFrame(Desktop& d, bool drew) {
     if (drew && !d.shown) {
         d.shown = true;
         if (d.report) d.report->firstFrameShown();
+#ifdef __GLIBC__
+        // From here on pictures are decoded into blocks of up to a few MiB, on two threads,
+        // and freed once uploaded. A fixed threshold keeps every such block in a mapping of
+        // its own that goes back to the system when freed; glibc's sliding one would move
+        // them into the arenas after the first free, where they stay resident as free
+        // space. (Not before the first frame: the driver's start is quicker without it.)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
         std::shared_ptr<engine::FileUtils> files(engine::FileUtils::getInstance()->cloneForThread());
         if (files)
             d.icon = std::async(std::launch::async, [files] {
@@ -343,13 +351,6 @@ void runRecordedFrames(Desktop& d, hosts::DesktopRecording& recording) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Pictures are decoded into blocks of up to a few MiB, on two threads, and freed once
-    // uploaded. A fixed threshold keeps every such block in a mapping of its own that goes
-    // back to the system when freed; glibc's sliding one would move them into the arenas
-    // after the first free, where they stay resident as free space.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     StartReport report;
     report.mainStart = SDL_GetPerformanceCounter();
     std::string assets, language, size, iconFile, recordPath;
