@@ -1,8 +1,12 @@
-// The start-up frame (everything menuCallbackNext does once the splash ends) with the
-// shipped Resources.zip mounted in memory, and file look-ups through the archive layer
-// beside the plain file system, cached and uncached.
+// The start-up frame (everything menuCallbackNext does once the splash ends, after the
+// splash has preloaded its pictures) with the shipped Resources.zip mounted in memory;
+// every frame of the start-up as the game runs it (the longest one counts); and file
+// look-ups through the archive layer beside the plain file system, cached and uncached.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -14,6 +18,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
 #include "shell/GameStart.h"
+#include "progress/AchievementInfo.h"
+#include "shell/AppDelegate.h"
 #include "shell/InitWorld.h"
 #include "shell/ZipResourceFileUtils.h"
 #include "storage/GameData.h"
@@ -58,6 +64,8 @@ void BM_StartupFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         forgetLoadedData();
+        GameStartPreloadPictures();  // what the splash does while it is shown
+        GameStartFinishPreload();
         state.ResumeTiming();
         splash->menuCallbackNext(nullptr);
     }
@@ -66,6 +74,73 @@ void BM_StartupFrame(benchmark::State& state) {
     forgetLoadedData();
 }
 BENCHMARK(BM_StartupFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The game from launch through the splash, the fade and the main menu's entrance (5 s),
+// frame by frame on the main thread: the longest frame's CPU time (launch counts as frame
+// 0: it mounts the archive and builds the splash) and where it was, for the first run in
+// the process (cold: the driver compiles its shaders, the store is created) and for the
+// runs after it. Run it alone (--benchmark_filter=StartupFrames) for the cold figure; the
+// GL context itself is made before, as a window host has it before the game starts.
+void BM_StartupFrames(benchmark::State& state) {
+    {
+        hosts::HeadlessHost context;
+        if (!context.start(new BlankApp())) {
+            state.SkipWithError(context.error().c_str());
+            return;
+        }
+    }
+    double longest = 0, longestWall = 0, launch = 0, coldLongest = 0;
+    int at = -1, coldAt = -1, run = 0;
+    for (auto _ : state) {
+        auto host = std::make_unique<hosts::HeadlessHost>();
+        double cpu = threadSeconds();
+        auto wall = std::chrono::steady_clock::now();
+        if (!host->start(CreateGameApplication())) {
+            state.SkipWithError(host->error().c_str());
+            return;
+        }
+        auto frameDone = [&](int index) {
+            const double c = threadSeconds(), spent = c - cpu;
+            const auto w = std::chrono::steady_clock::now();
+            const double wallSpent = std::chrono::duration<double>(w - wall).count();
+            if (index == 0) launch = std::max(launch, spent);
+            if (spent > longest) {
+                longest = spent;
+                at = index;
+            }
+            longestWall = std::max(longestWall, wallSpent);
+            cpu = c;
+            wall = w;
+        };
+        frameDone(0);
+        for (int frame = 1; frame <= 300; ++frame) {
+            host->frames(1);
+            frameDone(frame);
+        }
+        host.reset();
+        AchievementInfo::Destroy();
+        forgetLoadedData();
+        if (run++ == 0) {
+            coldLongest = longest;
+            coldAt = at;
+            longest = 0;
+            at = -1;
+        }
+    }
+    state.counters["cold_longest_frame_ms"] = coldLongest * 1e3;
+    state.counters["cold_longest_frame_at"] = coldAt;
+    state.counters["longest_frame_ms"] = longest * 1e3;
+    state.counters["longest_frame_wall_ms"] = longestWall * 1e3;
+    state.counters["longest_frame_at"] = at;
+    state.counters["launch_ms"] = launch * 1e3;
+}
+BENCHMARK(BM_StartupFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A look-up service over the shipped tree: the plain one or the archive layer with
 // Resources.zip mounted, both with the start-up search paths.

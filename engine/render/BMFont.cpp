@@ -169,6 +169,12 @@ std::shared_ptr<const BMFont> BMFont::load(const std::string& fntFile) {
 
 void BMFont::purgeCache() { fontCache().clear(); }
 
+std::vector<std::pair<std::string, size_t>> BMFont::cachedFonts() {
+    std::vector<std::pair<std::string, size_t>> out;
+    for (const auto& entry : fontCache()) out.emplace_back(entry.first, entry.second->config.glyphCount());
+    return out;
+}
+
 // ---- text ----
 
 namespace {

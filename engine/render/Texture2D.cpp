@@ -15,6 +15,7 @@ std::vector<Texture2D*>& liveTextures() {
     static auto* live = new std::vector<Texture2D*>();
     return *live;
 }
+int decodedOnLoad = 0;
 }  // namespace
 
 Texture2D::Texture2D() { liveTextures().push_back(this); }
@@ -27,12 +28,21 @@ Texture2D::~Texture2D() {
 
 std::shared_ptr<Texture2D> Texture2D::createWithFile(const std::string& fileName) {
     Image image;
+    ++decodedOnLoad;
     if (!loadPNG(fileName, image)) return nullptr;
+    return createWithDecodedFile(fileName, std::move(image));
+}
+
+std::shared_ptr<Texture2D> Texture2D::createWithDecodedFile(const std::string& fileName, Image&& image) {
+    const Image picture = std::move(image);  // released on return, whatever happens
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4)
+        return nullptr;
     std::shared_ptr<Texture2D> tex(new Texture2D());
     tex->fileName_ = fileName;
-    tex->width_ = image.width;
-    tex->height_ = image.height;
-    if (!tex->upload(image.rgba.data())) return nullptr;
+    tex->width_ = picture.width;
+    tex->height_ = picture.height;
+    if (!tex->upload(picture.rgba.data())) return nullptr;
     return tex;
 }
 
@@ -97,6 +107,23 @@ int Texture2D::reloadAll() {
 
 int Texture2D::liveCount() { return int(liveTextures().size()); }
 
+int Texture2D::filesDecodedOnLoad() { return decodedOnLoad; }
+
+std::vector<Texture2D::Usage> Texture2D::liveUsage() {
+    std::vector<Usage> out;
+    for (const Texture2D* t : liveTextures()) {
+        Usage u;
+        u.fileName = t->fileName_;
+        u.width = t->width_;
+        u.height = t->height_;
+        u.bytes = size_t(t->width_) * size_t(t->height_) * 4;
+        u.keptBytes = t->keptPixels_.capacity();
+        u.renderTarget = t->bottomUp_;
+        out.push_back(u);
+    }
+    return out;
+}
+
 // ---- TextureCache ----
 
 TextureCache* TextureCache::getInstance() {
@@ -110,6 +137,17 @@ std::shared_ptr<Texture2D> TextureCache::addImage(const std::string& fileName) {
     for (auto& entry : textures_)
         if (entry.first == key) return entry.second;
     auto tex = Texture2D::createWithFile(fileName);
+    if (tex) textures_.emplace_back(key, tex);
+    return tex;
+}
+
+std::shared_ptr<Texture2D> TextureCache::addDecodedImage(const std::string& key, const std::string& fileName,
+                                                         Image&& image) {
+    Image picture = std::move(image);
+    if (key.empty()) return nullptr;
+    for (auto& entry : textures_)
+        if (entry.first == key) return entry.second;
+    auto tex = Texture2D::createWithDecodedFile(fileName, std::move(picture));
     if (tex) textures_.emplace_back(key, tex);
     return tex;
 }

@@ -44,6 +44,8 @@ FileUtils* FileUtils::getInstance() {
     return slot.get();
 }
 
+std::unique_ptr<FileUtils> FileUtils::cloneForThread() const { return std::unique_ptr<FileUtils>(new FileUtils(*this)); }
+
 void FileUtils::setInstance(FileUtils* replacement) { instanceSlot().reset(replacement); }
 void FileUtils::destroyInstance() { instanceSlot().reset(); }
 

@@ -42,7 +42,7 @@ void InitWorld::LoadMenu() {
     background->setAnchorPoint(engine::Vec2(0, 0));
     addChild(background, 0, kTagBackground);
 
-    engine::Sprite* logo = CreateSpriteA("tindrel_logo.png");
+    engine::Sprite* logo = CreateSpriteA(kLogoPicture);
     if (!logo) {
         // Without its picture the splash still has to move the game on: an empty node
         // runs the same sequence.
@@ -56,9 +56,14 @@ void InitWorld::LoadMenu() {
     logo->runAction(engine::Sequence::create({engine::FadeIn::create(kFadeInSeconds),
                                               engine::DelayTime::create(kHoldSeconds),
                                               engine::CallFuncO::create(this, &InitWorld::menuCallbackNext, logo)}));
+    // What the frame at the splash's end needs is read while the splash is shown.
+    scheduleUpdate();
 }
 
+void InitWorld::update(float) { GameStartSplashFrame(engine::Director::getInstance()->getDrawnFrames() > 0); }
+
 void InitWorld::menuCallbackNext(engine::Ref* sender) {
+    unscheduleUpdate();
     GameStartLoadData();
     menuNextScene(sender);
 }
@@ -72,6 +77,8 @@ void InitWorld::menuNextScene(engine::Ref*) {
 
 void InitWorld::cleanup() {
     removeAllChildrenWithCleanup(true);
+    // A splash left early (the process ends) waits for the loading thread here.
+    GameStartReleaseSplash(kLogoPicture);
     unscheduleUpdate();
     engine::Layer::cleanup();
 }

@@ -19,11 +19,15 @@ public:
     static constexpr float kFadeInSeconds = 0.5f;
     static constexpr float kHoldSeconds = 2.0f;
     static constexpr float kSwitchSeconds = 0.5f;
+    static constexpr const char* kLogoPicture = "tindrel_logo.png";
 
     static engine::Scene* scene();
     static InitWorld* create();
     bool init() override;
     void cleanup() override;
+    // While the splash is on: once it has been drawn, the pictures the frame at its end
+    // needs are decoded on another thread and go up one a frame.
+    void update(float dt) override;
 
     // The logo's scale for a logo b wide in a window W wide.
     static float LogoScale(float logoWidth, float windowWidth);

@@ -1,5 +1,6 @@
 #include "shell/ZipResourceFileUtils.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +38,27 @@ ZipResourceFileUtils::~ZipResourceFileUtils() {
         unzClose(zip.handle);
         delete[] zip.buffer;
     }
+}
+
+std::unique_ptr<engine::FileUtils> ZipResourceFileUtils::cloneForThread() const {
+    if (onReadData_) return nullptr;
+    std::unique_ptr<ZipResourceFileUtils> copy(new ZipResourceFileUtils(static_cast<const engine::FileUtils&>(*this)));
+    for (const ZipResourcesData& zip : zips_) {
+        ZipResourcesData record = zip;
+        if (zip.buffer) {
+            record.buffer = new unsigned char[zip.archiveSize];
+            std::copy(zip.buffer, zip.buffer + zip.archiveSize, record.buffer);
+            record.handle = unzOpenBuffer(record.buffer, record.archiveSize);
+        } else {
+            record.handle = unzOpen((writablePath_ + zip.name).c_str());
+        }
+        if (!record.handle) {
+            delete[] record.buffer;
+            return nullptr;
+        }
+        copy->zips_.push_back(record);
+    }
+    return copy;
 }
 
 bool ZipResourceFileUtils::mountInMemory(const char* name, ZipResourcesData& record) {

@@ -49,6 +49,10 @@ public:
 
     std::string fullPathForFilename(const std::string& name) override;
     unsigned char* getFileData(const char* name, const char* mode, unsigned long* size) override;
+    // The copy has archives of its own: the in-memory ones over a copy of their bytes,
+    // the ones on file opened again. A service with a read-data hook is not copied (its
+    // hook must see every read), and neither is one whose archive will not open again.
+    std::unique_ptr<engine::FileUtils> cloneForThread() const override;
 
     const std::vector<ZipResourcesData>& mountedArchives() const { return zips_; }
 

@@ -49,6 +49,10 @@ engine::MenuItem* findEscapeButton();
 // (the game's store), so nothing is left half-written behind the process.
 void closeApplication();
 
+// For the memory report: lines on what the application itself keeps (mounted archives,
+// its store), each "  what: figure\n"; empty when it keeps nothing of note.
+std::string describeApplicationMemory();
+
 // For --help: the design size the application chooses for a frame of W x H pixels,
 // and where its board lies in it.
 std::string describeLayout(int frameWidth, int frameHeight);

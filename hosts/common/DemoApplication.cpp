@@ -47,6 +47,8 @@ engine::Application* createApplication() { return new demo::DemoApplication(); }
 // The demo keeps nothing open and has no board; it only tells the design size.
 void hosts::closeApplication() {}
 
+std::string hosts::describeApplicationMemory() { return {}; }
+
 bool hosts::findRunningBoard(BoardGeometry&) { return false; }
 
 engine::MenuItem* hosts::findEscapeButton() { return nullptr; }

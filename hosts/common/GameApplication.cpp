@@ -14,6 +14,9 @@
 #include "shell/DesignResolution.h"
 #include "storage/sqliteDB.h"
 #include "util/Saturating.h"
+#include "shell/ZipResourceFileUtils.h"
+#include "engine/FileUtils.h"
+#include <sqlite3.h>
 
 engine::Application* createApplication() { return CreateGameApplication(); }
 
@@ -69,6 +72,20 @@ bool summariseRunningGame(GameSummary& out) {
 }
 
 void closeApplication() { sqliteDB::Destroy(); }
+
+std::string describeApplicationMemory() {
+    std::string out;
+    char line[256];
+    if (auto* files = dynamic_cast<ZipResourceFileUtils*>(engine::FileUtils::getInstance()))
+        for (const ZipResourcesData& zip : files->mountedArchives()) {
+            std::snprintf(line, sizeof line, "  archive %s: %.1f KiB %s\n", zip.name.c_str(), zip.archiveSize / 1024.0,
+                          zip.buffer ? "in memory" : "on file");
+            out += line;
+        }
+    std::snprintf(line, sizeof line, "  store (SQLite): %.1f KiB\n", double(sqlite3_memory_used()) / 1024.0);
+    out += line;
+    return out;
+}
 
 std::string describeLayout(int frameWidth, int frameHeight) {
     const engine::Size design = ComputeDesignResolution(float(frameWidth), float(frameHeight));

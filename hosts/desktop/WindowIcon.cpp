@@ -1,6 +1,7 @@
 #include "WindowIcon.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Plist.h"
@@ -30,12 +31,19 @@ const unsigned char* pixel(const engine::Image& image, int x, int y) {
 }
 }  // namespace
 
-engine::Image makeWindowIcon() {
+engine::Image makeWindowIcon() { return makeWindowIcon(*engine::FileUtils::getInstance()); }
+
+engine::Image makeWindowIcon(engine::FileUtils& files) {
     engine::Image atlas;
-    const engine::PlistValue root = engine::loadPlist(kAtlasFrames);
+    const std::vector<unsigned char> frames = files.getDataFromFile(kAtlasFrames);
+    const engine::PlistValue root =
+        engine::parsePlist(reinterpret_cast<const char*>(frames.data()), frames.size());
     engine::Rect tile, icon;
     if (!frameRect(root["frames"], kTileFrame, tile) || !frameRect(root["frames"], kIconFrame, icon)) return {};
-    if (!engine::loadPNG(kAtlasPicture, atlas) || !inside(atlas, tile) || !inside(atlas, icon)) return {};
+    const std::vector<unsigned char> picture = files.getDataFromFile(kAtlasPicture);
+    if (picture.empty() || !engine::decodePNG(picture.data(), picture.size(), atlas) || !inside(atlas, tile) ||
+        !inside(atlas, icon))
+        return {};
 
     engine::Image out;
     out.width = int(tile.size.width);

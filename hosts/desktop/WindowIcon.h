@@ -4,10 +4,16 @@
 // service, so the resource root must be set first.
 #include "engine/Image.h"
 
+namespace engine {
+class FileUtils;
+}
+
 namespace hosts {
 
 // A square RGBA picture of the atlas's tile size; empty when the atlas is missing or
 // does not hold the frames (the window then keeps the system's icon).
 engine::Image makeWindowIcon();
+// The same through the given service (a copy for another thread: FileUtils::cloneForThread).
+engine::Image makeWindowIcon(engine::FileUtils& files);
 
 }  // namespace hosts

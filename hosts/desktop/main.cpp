@@ -3,11 +3,19 @@
 // as going to the background, closing the window as going to the background and quitting.
 #include <SDL.h>
 
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <sstream>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +24,7 @@
 #include "DesktopRecording.h"
 #include "HostSupport.h"
 #include "KeyboardPlay.h"
+#include "MemoryReport.h"
 #include "ReplaySummary.h"
 #include "WindowIcon.h"
 #include "engine/Application.h"
@@ -41,6 +50,8 @@ const char* kUsage =
     "  --lang CODE    device language, e.g. en_US or zh_TW (default: LC_ALL / LANG)\n"
     "  --size WxH     window size in pixels (default: the design aspect in 90 % of the screen)\n"
     "  --write-icon FILE  write the window icon (made from the atlas) as PNG and exit\n"
+    "  --report-start  print what the first frame waited for (since the program started) and,\n"
+    "                 5 s after the start, where the memory goes\n"
     "  --record FILE  record the session as a replay for huedrop-headless --replay (docs/replay.md):\n"
     "                 a fresh game (its own store, removed at the end), fixed 1/60 s frames\n"
     "  --record-session  the same, into the data folder: replays/replay-YYYYMMDD-HHMMSS.txt\n"
@@ -94,17 +105,109 @@ bool toHostKey(const engine::WindowEvent& e, hosts::KeyPress& out) {
 
 // The sandbox's dialogs hear the back key before the game does (nullptr: no sandbox).
 using BackFirst = bool (*)(void* context);
+// The start as --report-start tells it: seconds since main() for each step before the
+// first frame is shown, and the memory 5 s after the process started.
+struct StartReport {
+    bool on = false;
+    Uint64 mainStart = 0;
+    double beforeMain = 0;  // from the process's start to main(), as the kernel counts it
+    std::string lines;
+    bool memoryDone = false;
+
+    double now() const { return double(SDL_GetPerformanceCounter() - mainStart) / double(SDL_GetPerformanceFrequency()); }
+    void step(const char* what, double seconds) {
+        if (!on) return;
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-44s %7.1f ms  (at %7.1f ms)\n", what, seconds * 1e3, now() * 1e3);
+        lines += line;
+    }
+    void firstFrameShown() {
+        if (!on) return;
+        std::printf("start: process start to main() %.0f ms (10 ms grain)\n%s  first frame shown %.1f ms after main(), "
+                    "%.0f ms after the process started\n",
+                    beforeMain * 1e3, lines.c_str(), now() * 1e3, (beforeMain + now()) * 1e3);
+        std::fflush(stdout);
+    }
+    void poll() {
+        if (!on || memoryDone || beforeMain + now() < 5.0) return;
+        memoryDone = true;
+        std::printf("5 s after the start:\n%s", hosts::describeMemory().c_str());
+        std::fflush(stdout);
+    }
+};
+
+// Seconds from the process's start to now, from /proc (clock ticks since boot).
+double secondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field;) ++i;  // fields 3..21
+    unsigned long long startTicks = 0;
+    if (!(fields >> startTicks)) return 0;
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    return std::max(0.0, double(boot.tv_sec) + boot.tv_nsec * 1e-9 - double(startTicks) / ticks);
+}
 
 struct Desktop {
-    engine::SdlWindow* window;
-    engine::Application* app;
-    hosts::KeyboardPlay* keyboard;
+    engine::SdlWindow* window = nullptr;
+    engine::Application* app = nullptr;
+    hosts::KeyboardPlay* keyboard = nullptr;
     hosts::ReplayRecorder* recorder = nullptr;  // while recording
     bool quit = false;
     BackFirst backFirst = nullptr;
     void* backContext = nullptr;
     bool takenByBackFirst() const { return backFirst && backFirst(backContext); }
+    StartReport* report = nullptr;
+    // The window icon is made from the atlas once the first frame is shown, on a thread
+    // of its own; set when it is ready.
+    struct Icon {
+        engine::Image picture;
+        double seconds = 0;  // what making it cost its thread
+    };
+    std::future<Icon> icon;
+    bool shown = false;
 };
+
+// After every shown frame and every wake-up: the first frame's report, then the icon.
+void afterFrame(Desktop& d, bool drew) {
+    if (drew && !d.shown) {
+        d.shown = true;
+        if (d.report) d.report->firstFrameShown();
+#ifdef __GLIBC__
+        // From here on pictures are decoded into blocks of up to a few MiB, on two threads,
+        // and freed once uploaded. A fixed threshold keeps every such block in a mapping of
+        // its own that goes back to the system when freed; glibc's sliding one would move
+        // them into the arenas after the first free, where they stay resident as free
+        // space. (Not before the first frame: the driver's start is quicker without it.)
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+        std::shared_ptr<engine::FileUtils> files(engine::FileUtils::getInstance()->cloneForThread());
+        if (files)
+            d.icon = std::async(std::launch::async, [files] {
+                const auto start = std::chrono::steady_clock::now();
+                Desktop::Icon made{hosts::makeWindowIcon(*files), 0};
+                made.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                return made;
+            });
+        else
+            d.window->setIcon(hosts::makeWindowIcon());
+    }
+    if (d.icon.valid() && d.icon.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        const Desktop::Icon made = d.icon.get();
+        d.window->setIcon(made.picture);
+        if (d.report)
+            std::printf("  window icon made after the first frame, on its own thread: %.1f ms\n", made.seconds * 1e3);
+#ifdef __GLIBC__
+        malloc_trim(0);  // the atlas it was cut from was decoded in the thread's own arena
+#endif
+    }
+    if (d.report) d.report->poll();
+}
 
 void handle(const engine::WindowEvent& e, Desktop& d) {
     engine::Director* director = engine::Director::getInstance();
@@ -206,6 +309,7 @@ void runFrames(Desktop& d) {
         d.keyboard->refresh();
         director->mainLoop(float(std::min(elapsed, planned + 0.25)));
         if (director->drewLastFrame()) d.window->present(director->lastFrameWhole(), director->lastFrameRects());
+        afterFrame(d, director->drewLastFrame());
     }
 }
 
@@ -252,6 +356,7 @@ void runRecordedFrames(Desktop& d, hosts::DesktopRecording& recording) {
             }
             // Several frames at once: the window gets the whole picture.
             if (drew) d.window->present(true, {});
+            afterFrame(d, drew);
         } else {
             owed = 0;
         }
@@ -266,6 +371,8 @@ void runRecordedFrames(Desktop& d, hosts::DesktopRecording& recording) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
 int main(int argc, char** argv) {
+    StartReport report;
+    report.mainStart = SDL_GetPerformanceCounter();
     std::string assets, language, size, iconFile, recordPath;
     bool help = false, recordSession = false, sandbox = true, adFrames = true, verbose = false;
     for (int i = 1; i < argc; ++i) {
@@ -280,6 +387,9 @@ int main(int argc, char** argv) {
             adFrames = false;
         } else if (opt == "--verbose") {
             verbose = true;
+        } else if (opt == "--report-start") {
+            report.on = true;
+            report.beforeMain = secondsSinceProcessStart() - report.now();
         } else if ((opt == "--assets" || opt == "--lang" || opt == "--size" || opt == "--write-icon" ||
                     opt == "--record") &&
                    i + 1 < argc) {
@@ -325,10 +435,19 @@ int main(int argc, char** argv) {
         SDL_Quit();
         return 1;
     }
+    const engine::SdlWindow::OpenTimes& opened = window->openTimes();
+    report.step("video system", opened.video);
+    report.step("window", opened.window);
+    report.step("GL context", opened.context);
+    double mark = report.now();
+    auto lap = [&] {
+        const double at = report.now(), seconds = at - mark;
+        mark = at;
+        return seconds;
+    };
     if (width > 0) window->resize(width, height);
     const std::string dataDir = userDataDir();
     hosts::configureFiles(hosts::resolveAssetsDir(assets), dataDir, language);
-    window->setIcon(hosts::makeWindowIcon());
     std::unique_ptr<hosts::DesktopRecording> recording;
     if (recordSession || !recordPath.empty()) {
         if (recordPath.empty())
@@ -355,9 +474,11 @@ int main(int argc, char** argv) {
             if (logFile) logFile << line << '\n' << std::flush;
         });
     }
+    report.step("files set up", lap());
     if (!engine::SdlAudio::install())
         std::fprintf(stderr, "huedrop: no sound device (%s), playing without sound\n",
                      engine::SdlAudio::lastError().c_str());
+    report.step("sound device", lap());
 
     {
         engine::GLRenderer renderer;
@@ -367,12 +488,15 @@ int main(int argc, char** argv) {
         // Frames redraw only what changed over the picture the window keeps (where it keeps one).
         director->setFrameKeeper(window->frameKeeper());
         if (std::getenv("HUEDROP_SHOW_KEEPING")) std::printf("huedrop: picture kept by %s\n", window->keepingName());
+        report.step("renderer (shaders, buffers)", lap());
 
 #ifdef HUEDROP_HOST_SANDBOX
         LocalizedString::SetVariant("desktop");  // e.g. the quit prompt names the desktop's keys
 #endif
         std::unique_ptr<engine::Application> app(createApplication());
-        if (app->run() != 0) {
+        const int launched = app->run();
+        report.step("launch (archive mounted, splash and logo)", lap());
+        if (launched != 0) {
             std::fprintf(stderr, "huedrop: the application did not start\n");
             director->reset();
             hosts::releaseGraphicsCaches();
@@ -384,7 +508,11 @@ int main(int argc, char** argv) {
         }
 
         hosts::KeyboardPlay keyboard;
-        Desktop desktop{window.get(), app.get(), &keyboard};
+        Desktop desktop;
+        desktop.window = window.get();
+        desktop.app = app.get();
+        desktop.keyboard = &keyboard;
+        if (report.on) desktop.report = &report;
 #ifdef HUEDROP_HOST_SANDBOX
         // A recording replays on the headless host, which has no sandbox by default: keep
         // its sessions to what the bare desktop does.
@@ -426,6 +554,7 @@ int main(int argc, char** argv) {
             else
                 std::fprintf(stderr, "huedrop: the replay %s could not be written whole\n", recordPath.c_str());
         }
+        if (desktop.icon.valid()) desktop.icon.wait();
         director->reset();
         director->setFrameKeeper(nullptr);
         app.reset();

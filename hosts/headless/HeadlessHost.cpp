@@ -19,8 +19,10 @@
 #include "engine/Random.h"
 #include "engine/FileUtils.h"
 #include "engine/GLRenderer.h"
+#include "engine/Graphics.h"
 #include "engine/HeadlessContext.h"
 #include "engine/LabelBMFont.h"
+#include "engine/NotificationCenter.h"
 #include "engine/RecordingAudio.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
@@ -299,6 +301,25 @@ bool HeadlessHost::resize(int width, int height) {
     Director::getInstance()->setFrameSize(float(width), float(height));
     drawn_ = false;
     return true;
+}
+
+int HeadlessHost::replaceContext() {
+    SharedGL& gl = sharedGL();
+    if (!gl.context) return -1;
+    // Gone first, so the new context hands out the same small names again: a stale one
+    // the engine kept would then show another picture, not fail quietly.
+    delete gl.context;
+    gl.context = engine::HeadlessGLContext::create(options_.width, options_.height).release();
+    if (!gl.context) {
+        error_ = "no headless GL context: " + engine::HeadlessGLContext::lastError();
+        return -1;
+    }
+    gl.context->makeCurrent();
+    const int failed = engine::restoreGraphicsContext();
+    engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+    Director::getInstance()->setGLDefaultValues();
+    drawn_ = false;
+    return failed;
 }
 
 engine::Image HeadlessHost::capture() {

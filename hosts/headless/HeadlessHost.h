@@ -114,6 +114,12 @@ public:
     void foreground();
     // A new frame size in pixels (as a window resize does).
     bool resize(int width, int height);
+    // The graphics context is lost and a new one takes its place (as on Android when the
+    // app comes back with a new surface): the old EGL context and every GL name in it are
+    // destroyed, a fresh one is made current, and the engine is told as the renderer start
+    // hook tells it (graphics state restored, "event_come_to_foreground" posted). The
+    // count of textures that could not be brought back; -1 when no context could be made.
+    int replaceContext();
 
     // ---- output ----
     // The last drawn frame. Draws one frame first when none has been drawn yet.

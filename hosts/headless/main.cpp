@@ -14,6 +14,7 @@
 #include "HeadlessHost.h"
 #include "HostSupport.h"
 #include "KeyboardPlay.h"
+#include "MemoryReport.h"
 #include "ReplayPlayer.h"
 #include "ReplayRecorder.h"
 #include "engine/Director.h"
@@ -61,6 +62,7 @@ const char* kUsage =
     "game time (216,000 frames) can take half an hour or more, and the longest replay the\n"
     "format allows, 10,000,000 frames (46 hours of game time), more than a day:\n"
     "--max-frames refuses a run that asks for more than you want to spend.\n"
+    "  --memory           print where the process's memory goes (resident, heap, textures, fonts, archive)\n"
     "Example (640x1136): through the splash and the menu's entrance, collect the first\n"
     "start's daily gift, press Play, wait for the intro and the tiles to land, then tap the\n"
     "bottom-left tile twice (select its group, clear it):\n"
@@ -157,6 +159,11 @@ int main(int argc, char** argv) {
                                    std::cout << "frames stepped " << h.frameCount() << ", drawn " << h.drawnFrameCount()
                                              << ", pixels drawn " << engine::Director::getInstance()->getDrawnPixels()
                                              << "\n";
+                                   return true;
+                               }});
+        } else if (opt == "--memory") {
+            actions.push_back({opt, [](hosts::HeadlessHost&, KeyboardSlot&) {
+                                   std::cout << hosts::describeMemory();
                                    return true;
                                }});
         } else if (opt == "--back" || opt == "--background" || opt == "--foreground" || opt == "--dump") {

@@ -18,6 +18,7 @@
 #include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Transitions.h"
 #include "menus/MainLayer.h"
@@ -141,6 +142,27 @@ TEST_F(InitWorldTest, SplashFadesInHoldsThenLoadsAndFadesToTheMainMenu) {
     host->frames(3);
     EXPECT_NE(firstChildOfType<MainLayer>(host->runningScene()), nullptr);
     EXPECT_EQ(GameSceneManager(), manager);
+}
+
+// The pictures the frame at the end of the splash needs (the atlas, the main menu's
+// first pictures and fonts) are decoded while the splash is shown, on another thread:
+// that frame and the fade's first frames decode none themselves, in either language.
+TEST_F(InitWorldTest, TheFrameThatLeavesTheSplashDecodesNoPicture) {
+    for (const char* language : {"en_US", "zh_TW"}) {
+        SCOPED_TRACE(language);
+        start(language);
+        host->frames(149);
+        EXPECT_EQ(GameData::share(), nullptr);  // the order stays: nothing of the game's data yet
+        const int decoded = engine::Texture2D::filesDecodedOnLoad();
+        host->frames(1);
+        ASSERT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("c1.png"), nullptr);
+        host->frames(3);
+        ASSERT_NE(dynamic_cast<engine::TransitionFade*>(host->runningScene()), nullptr);
+        EXPECT_EQ(engine::Texture2D::filesDecodedOnLoad(), decoded);
+        for (const engine::Texture2D::Usage& u : engine::Texture2D::liveUsage())
+            EXPECT_EQ(u.keptBytes, 0u) << u.fileName;
+        TearDown();
+    }
 }
 
 TEST_F(InitWorldTest, FirstRunSavesTheProgressRecordWithItsDefaults) {

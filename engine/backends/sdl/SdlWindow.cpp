@@ -196,6 +196,14 @@ void SdlWindow::present(bool whole, const std::vector<PixelRect>& rects) {
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float designWidth, float designHeight) {
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 mark = SDL_GetPerformanceCounter();
+    auto lap = [&] {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = double(now - mark) / frequency;
+        mark = now;
+        return seconds;
+    };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         setError("no display");
         return nullptr;
@@ -211,6 +219,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float desig
         return nullptr;
     }
     std::unique_ptr<SdlWindow> win(new SdlWindow());
+    win->openTimes_.video = lap();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -228,6 +237,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float desig
         setError("cannot open a window");
         return nullptr;
     }
+    win->openTimes_.window = lap();
     win->glContext_ = SDL_GL_CreateContext(win->window_);
     if (!win->glContext_) {
         setError("no OpenGL ES 2.0 context");
@@ -236,6 +246,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float desig
     SDL_GL_MakeCurrent(win->window_, win->glContext_);
     win->vsync_ = SDL_GL_SetSwapInterval(1) == 0;
     win->refreshSize();
+    win->openTimes_.context = lap();
     win->keeping_ = std::make_unique<Keeping>();
     win->keeping_->window = win->window_;
     // HUEDROP_KEEP_PICTURE=0 draws every frame whole (for comparing).

@@ -57,6 +57,8 @@ struct BMFont {
     // Without textures (tests, measuring).
     static std::shared_ptr<const BMFont> fromText(const std::string& text);
     static void purgeCache();
+    // The fonts loaded so far: file name and glyph count.
+    static std::vector<std::pair<std::string, size_t>> cachedFonts();
 };
 
 // One laid-out glyph: its quad in the label's local space (origin bottom-left, y up).

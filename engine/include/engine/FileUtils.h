@@ -5,6 +5,7 @@
 // packed archive layer can extend them.
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ public:
     bool isFileExist(const std::string& fullPath) const;
 
     void purgeCachedEntries() { fullPathCache_.clear(); }
+
+    // A copy of this service for another thread: the same root, paths, translation and
+    // cache, sharing nothing that either side changes later, so the copy may be used on
+    // that thread while this one goes on here. Null when this service cannot be copied.
+    virtual std::unique_ptr<FileUtils> cloneForThread() const;
 
     // The writable directory, ending with a path separator, created on demand.
     void setWritablePath(const std::string& dir);

@@ -68,6 +68,11 @@ public:
     int framebufferHeight() const { return fbHeight_; }
     bool inBackground() const { return background_; }
     bool vsync() const { return vsync_; }
+    // Seconds open() spent on each step: the video system, the window, the GL context.
+    struct OpenTimes {
+        double video = 0, window = 0, context = 0;
+    };
+    const OpenTimes& openTimes() const { return openTimes_; }
 
 private:
     SdlWindow() = default;
@@ -84,6 +89,7 @@ private:
     bool pointerDown_ = false;
     bool background_ = false;
     bool vsync_ = false;
+    OpenTimes openTimes_;
 };
 
 }  // namespace engine

@@ -14,6 +14,9 @@ class Texture2D {
 public:
     // From a PNG found through the file-lookup service; null when it cannot be read.
     static std::shared_ptr<Texture2D> createWithFile(const std::string& fileName);
+    // From a picture of that file decoded elsewhere (PictureLoader): uploaded, then the
+    // pixels go; a lost context reads the file again, as for createWithFile.
+    static std::shared_ptr<Texture2D> createWithDecodedFile(const std::string& fileName, Image&& image);
     // From pixels in memory; the pixels are kept so the texture survives a lost context.
     static std::shared_ptr<Texture2D> createWithImage(const Image& image);
     // Uninitialised storage for a render target; its rows are bottom-up (GL order).
@@ -44,6 +47,19 @@ public:
     // Reloads every live texture; the count that failed.
     static int reloadAll();
     static int liveCount();
+    // Pictures decoded by createWithFile since the process began (on the thread that asked).
+    static int filesDecodedOnLoad();
+
+    // What the GL side holds for one live texture, and what the engine keeps of it.
+    struct Usage {
+        std::string fileName;  // empty for pictures made in memory and render targets
+        int width = 0;
+        int height = 0;
+        size_t bytes = 0;       // width * height * 4 as uploaded
+        size_t keptBytes = 0;   // pixels kept on the CPU side to survive a lost context
+        bool renderTarget = false;
+    };
+    static std::vector<Usage> liveUsage();
 
 private:
     Texture2D();
@@ -63,6 +79,9 @@ public:
     static TextureCache* getInstance();
     // Cached by the resolved full path; null when the file cannot be loaded.
     std::shared_ptr<Texture2D> addImage(const std::string& fileName);
+    // A picture of fileName decoded elsewhere, cached under key (the full path that
+    // fileName resolves to); an entry already there wins and the picture is dropped.
+    std::shared_ptr<Texture2D> addDecodedImage(const std::string& key, const std::string& fileName, Image&& image);
     std::shared_ptr<Texture2D> textureForKey(const std::string& fileName) const;
     void removeTextureForKey(const std::string& fileName);
     void removeAllTextures();
