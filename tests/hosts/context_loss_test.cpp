@@ -17,7 +17,7 @@
 #include "play/GameLayer.h"
 #include "rules/Board.h"
 #include "shell/AppDelegate.h"
-#include "shell/ContinueScore.h"
+#include "play/ContinueScore.h"
 #include "shell/GameStart.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
