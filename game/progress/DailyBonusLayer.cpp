@@ -1,48 +1,24 @@
 #include "progress/DailyBonusLayer.h"
 
-#include <climits>
 #include <string>
 
 #include "engine/Action.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Menu.h"
-#include "progress/Balances.h"
 #include "engine/Sprite.h"
 #include "widgets/CCAlert.h"
-#include "progress/DailyBonusRule.h"
-#include "progress/LastGiftDate.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "util/LocalizedString.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
 #include "util/int2str.h"
-#include "util/xnCSVReader.h"
 
 using namespace engine;
 
 namespace {
-
-const char* const kTableFile = "DailyBonus.csv";
-constexpr int kWeekdays = 7;
-
-// The whole table file through the file lookup (search paths, archive), or null.
-xnCSVReader* loadTable() {
-    unsigned long size = 0;
-    unsigned char* bytes = FileUtils::getInstance()->getFileData(kTableFile, "r", &size);
-    if (!bytes) return nullptr;
-    xnCSVReader* table = new xnCSVReader();
-    const bool loaded =
-        size <= static_cast<unsigned long>(INT_MAX) &&
-        table->Create(reinterpret_cast<const char*>(bytes), static_cast<int>(size), std::string());
-    delete[] bytes;
-    if (loaded) return table;
-    delete table;
-    return nullptr;
-}
 
 // The alert's panel is half the window high and lies 300 below the middle, which on a
 // window lower than 1200 reaches below the bottom edge; there the gift's panel is raised
@@ -59,15 +35,9 @@ void keepPanelOnScreen(CCAlert* alert) {
     }
 }
 
-daily::Gift giftOf(xnCSVReader* table, int row) {
-    return daily::ReadGift(table->FindValue(row, "type"), table->FindValue(row, "count"));
-}
-
 }  // namespace
 
 DailyBonusLayer* DailyBonusLayer::create() { return createAutoreleased<DailyBonusLayer>(); }
-
-DailyBonusLayer::~DailyBonusLayer() { dropTable(); }
 
 bool DailyBonusLayer::init() {
     if (!Layer::init()) return false;
@@ -77,23 +47,7 @@ bool DailyBonusLayer::init() {
 }
 
 void DailyBonusLayer::CheckDailyBonus(Node*) {
-    const std::tm now = Clock::current().localTime();
-    const daily::CalendarDate today = daily::DateOf(now);
-    m_giftRow = -1;
-    dropTable();
-
-    sqliteDB* db = sqliteDB::Share();
-    if (!daily::IsNewDay(daily::LoadLastGiftDate(db), today)) return QuitDailyBonus();
-
-    m_table = loadTable();
-    if (!m_table) return QuitDailyBonus();
-    // A day whose row gives nothing sensible (a negative or absurd count, a missing
-    // row) offers nothing and keeps the date, like an unreadable table.
-    if (!giftOf(m_table, now.tm_wday).countValid) return QuitDailyBonus();
-
-    m_giftRow = now.tm_wday;
-    // Recorded before the player confirms: an offer left open is not repeated today.
-    daily::SaveLastGiftDate(db, today);
+    if (!m_flow.Check(sqliteDB::Share(), Clock::current().localTime())) return QuitDailyBonus();
     LoadDailyBonusMenu();
 }
 
@@ -101,10 +55,9 @@ void DailyBonusLayer::LoadDailyBonusMenu() {
     CCAlert* alert = CCAlert::create(LocalizedText("Daily_bonus"), kTagAlert, this, ALERT_OK, TextAlignment::Left);
     addChild(alert, 0, kTagAlert);
     keepPanelOnScreen(alert);
-    if (!m_table) return;
+    if (!m_flow.offered()) return;
 
-    const std::string icon = m_table->FindValue(m_giftRow, "Icon") + ".png";
-    Sprite* picture = CreateSpriteA(icon.c_str());
+    Sprite* picture = CreateSpriteA(m_flow.picture().c_str());
     if (!picture) return;
     MenuItemSprite* item = MenuItemSprite::create(picture, nullptr);
     if (!item) return;
@@ -112,8 +65,7 @@ void DailyBonusLayer::LoadDailyBonusMenu() {
     item->setPosition(W * 0.25f, 280);
     if (Menu* menu = alert->GetMenu()) menu->addChild(item);
 
-    const daily::Gift gift = giftOf(m_table, m_giftRow);
-    LabelBMFont* count = LabelBMFont::create(int2str(gift.count, "x%d"), LocalizedLabelFont());
+    LabelBMFont* count = LabelBMFont::create(int2str(m_flow.gift().count, "x%d"), LocalizedLabelFont());
     count->setAnchorPoint(Vec2(0, 0.5f));
     const Size size = item->getContentSize();
     count->setPosition(size.width + 10, size.height * 0.5f);
@@ -121,17 +73,11 @@ void DailyBonusLayer::LoadDailyBonusMenu() {
 }
 
 void DailyBonusLayer::GetDailyBonus() {
-    if (!m_table || static_cast<unsigned>(m_giftRow) >= static_cast<unsigned>(kWeekdays)) return;
-    GameData* data = GameData::share();
-    if (!data) return;
-    daily::AddGift(giftOf(m_table, m_giftRow), *data);
-    // One batch: the whole record or nothing.
-    data->Save();
-    balances::Changed();
+    if (GameData* data = GameData::share()) m_flow.Pay(*data);
 }
 
 void DailyBonusLayer::QuitDailyBonus() {
-    dropTable();
+    m_flow.Close();
     runAction(Sequence::create(DelayTime::create(kQuitDelaySeconds), CallFunc::create(this, &DailyBonusLayer::removeSelf)));
 }
 
@@ -145,11 +91,6 @@ void DailyBonusLayer::onAlertOk(CCAlert* alert) {
 void DailyBonusLayer::onAlertCancel(CCAlert* alert) {
     PlayEffect("pop.mp3");
     if (alert->getTag() == kTagAlert) QuitDailyBonus();
-}
-
-void DailyBonusLayer::dropTable() {
-    delete m_table;
-    m_table = nullptr;
 }
 
 void DailyBonusLayer::removeSelf() { removeFromParentAndCleanup(true); }

@@ -2,11 +2,11 @@
 // The daily gift: an invisible layer the main menu adds once it is built. One second
 // later it checks the date of the last gift; on a new day it offers the day's gift from
 // "DailyBonus.csv" (row = weekday, 0 = Sunday) in a one-button alert, pays it when the
-// player confirms, and removes itself. With no gift due it removes itself unseen.
+// player confirms, and removes itself. With no gift due it removes itself unseen. What
+// is offered and paid is decided by daily::GiftFlow; the layer shows it and routes the OK.
 #include "engine/Layer.h"
+#include "progress/DailyBonusFlow.h"
 #include "widgets/CCAlertDelegate.h"
-
-class xnCSVReader;
 
 namespace engine {
 class Node;
@@ -20,7 +20,6 @@ public:
     static constexpr float kQuitDelaySeconds = 0.3f;
 
     static DailyBonusLayer* create();
-    ~DailyBonusLayer() override;
 
     bool init() override;
 
@@ -33,13 +32,11 @@ public:
     void onAlertCancel(CCAlert* alert) override;
 
     // Today's row while an offer is open, else -1.
-    int giftRow() const { return m_giftRow; }
-    bool hasTable() const { return m_table != nullptr; }
+    int giftRow() const { return m_flow.row(); }
+    bool hasTable() const { return m_flow.hasTable(); }
 
 private:
-    void dropTable();
     void removeSelf();
 
-    int m_giftRow = -1;
-    xnCSVReader* m_table = nullptr;
+    daily::GiftFlow m_flow;
 };
