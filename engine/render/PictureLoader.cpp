@@ -20,6 +20,10 @@ std::string directoryOf(const std::string& path) {
 }  // namespace
 
 PictureLoader::PictureLoader(std::unique_ptr<FileUtils> files, std::vector<std::string> names) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads reads nothing ahead: the frame that needs a picture loads it.
+    files.reset();
+#endif
     if (!files) {
         done_ = true;
         return;
