@@ -7,13 +7,7 @@ set -euo pipefail
 BIN="$1"; SETTLE="${2:-6}"; WINDOW="${3:-10}"
 shift $(( $# < 3 ? $# : 3 ))
 [[ "${1:-}" == "--" ]] && shift
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvfb)"; exit 1; }
-TMP=$(mktemp -d)
-trap 'kill "${GAME:-}" "${XVFB:-}" 2>/dev/null || true; rm -rf "$TMP"' EXIT
-DISPLAY_NO=$(( 90 + RANDOM % 400 ))
-Xvfb ":$DISPLAY_NO" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-sleep 1
+source "$(dirname "$0")/virtual_display.sh"
 HOME="$TMP" XDG_DATA_HOME="$TMP" DISPLAY=":$DISPLAY_NO" SDL_AUDIODRIVER=dummy "$BIN" "$@" >"$TMP/out.log" 2>&1 &
 GAME=$!
 sleep "$SETTLE"

@@ -7,13 +7,7 @@ set -euo pipefail
 BIN="$1"; ROUNDS="${2:-3}"
 shift $(( $# < 2 ? $# : 2 ))
 [[ "${1:-}" == "--" ]] && shift
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvfb)"; exit 1; }
-TMP=$(mktemp -d)
-trap 'kill "${GAME:-}" "${XVFB:-}" 2>/dev/null || true; rm -rf "$TMP"' EXIT
-DISPLAY_NO=$(( 90 + RANDOM % 400 ))
-Xvfb ":$DISPLAY_NO" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-sleep 1
+source "$(dirname "$0")/virtual_display.sh"
 for round in $(seq "$ROUNDS"); do
   rm -rf "$TMP/home" && mkdir -p "$TMP/home"
   HOME="$TMP/home" XDG_DATA_HOME="$TMP/home" DISPLAY=":$DISPLAY_NO" SDL_AUDIODRIVER=dummy \
