@@ -20,7 +20,7 @@
 #include "util/LocalizedString.h"
 #include "widgets/MoreGames.h"
 #include "util/SafeFormat.h"
-#include "util/Saturating.h"
+#include "rules/Saturating.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
 #include "util/int2str.h"
@@ -130,7 +130,7 @@ void MainLayer::callFuncNextAction(Node*, void*) {
         MenuItem* resume = pictureItem("continue.png", &MainLayer::menuCallbackContinueGame);
         const Size size = resume->getContentSize();
         LabelBMFont* level = LabelBMFont::create(
-            int2str(SaturatingAdd(data->curr_map, 1), LocalizedText("LevelNumber_s")), LocalizedLabelFont());
+            int2str(rules::saturatingAdd(data->curr_map, 1), LocalizedText("LevelNumber_s")), LocalizedLabelFont());
         level->setAnchorPoint(Vec2(1, 0.5f));
         const float levelWidth = level->getContentSize().width;
         if (levelWidth > kLevelBadgeWidth) level->setScale(kLevelBadgeWidth / levelWidth);

@@ -1,9 +1,9 @@
 // Paying a stage reward: the coins and the advanced stage are one store transaction,
 // so a process killed in between can neither pay twice nor lose the payment.
-#include <climits>
 
 #include "progress/AchievementInfo.h"
 #include "progress/Balances.h"
+#include "rules/Saturating.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 
@@ -20,7 +20,7 @@ int AchievementInfo::ClaimReward(int id) {
     const int coins = StageReward(stage);
     const int coinsBefore = data->coins;
     record->stage = stage + 1;
-    data->coins = coinsBefore > INT_MAX - coins ? INT_MAX : coinsBefore + coins;
+    data->coins = rules::saturatingAdd(coinsBefore, coins);
 
     sqliteDB* db = sqliteDB::Share();
     if (!db || !db->isValuesReady()) {  // no store at all: the session keeps it

@@ -4,7 +4,7 @@
 
 #include "bridge/BridgeState.h"
 #include "storage/GameData.h"
-#include "util/Saturating.h"
+#include "rules/Saturating.h"
 
 namespace shop {
 namespace {
@@ -47,14 +47,14 @@ ToolBuy BuyTool(int row, GameData& data) {
     if (!CanAfford(row, data.coins)) return ToolBuy::TooPoor;
     data.coins -= kRows[row].price;
     int& stock = row == kHammerRow ? data.item_01 : data.item_02;
-    stock = SaturatingAdd(stock, kRows[row].amount);
+    stock = rules::saturatingAdd(stock, kRows[row].amount);
     data.Save();
     balances::Changed();
     return ToolBuy::Bought;
 }
 
 void CreditFreeCoin(GameData& data) {
-    data.coins = SaturatingAdd(data.coins, kRows[kFreeCoinRow].amount);
+    data.coins = rules::saturatingAdd(data.coins, kRows[kFreeCoinRow].amount);
     data.Save();
     balances::Changed();
 }
@@ -75,7 +75,7 @@ StorePurchase::Result StorePurchase::Poll(int paymentState, unsigned successes, 
     g_pendingRow = -1;
     g_lastRow = row;
     if (succeeded) {
-        data.coins = SaturatingAdd(data.coins, kRows[row].amount);
+        data.coins = rules::saturatingAdd(data.coins, kRows[row].amount);
         data.Save();
         balances::Changed();
         return Result::Succeeded;

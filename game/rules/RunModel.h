@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "rules/BoardTypes.h"
+#include "rules/Saturating.h"
 
 namespace rules {
 
@@ -44,14 +45,6 @@ bool runAllows(RunPhase phase, RunInput input);
 // offers of a rewarded replay.
 constexpr int kInterstitialGapSeconds = 120;
 constexpr int kRewardGapSeconds = 30;
-
-// a + b, held at the ends of int instead of overflowing.
-inline int saturatingAdd(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
 
 // The board, level and scores as one stored save point of the level.
 struct SavePoint {

@@ -13,7 +13,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/DesignResolution.h"
 #include "storage/sqliteDB.h"
-#include "util/Saturating.h"
+#include "rules/Saturating.h"
 #include "shell/ZipResourceFileUtils.h"
 #include "engine/FileUtils.h"
 #include <sqlite3.h>
@@ -66,7 +66,7 @@ bool summariseRunningGame(GameSummary& out) {
     for (int r = 0; r < rules::kRows; ++r)
         for (int c = 0; c < rules::kColumns; ++c) cells[r * rules::kColumns + c] = grid[r][c];
     out.level = layer->level() + 1;
-    out.score = SaturatingAdd(layer->score(), layer->pendingScore());
+    out.score = rules::saturatingAdd(layer->score(), layer->pendingScore());
     out.gridHash = gridHash(cells, rules::kRows * rules::kColumns);
     return true;
 }

@@ -14,7 +14,7 @@
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/TempDir.h"
-#include "util/Saturating.h"
+#include "rules/Saturating.h"
 
 namespace {
 
@@ -93,8 +93,8 @@ TEST(StoredRecord, HostileNumbersContinueAndClearWithoutOverflow) {
         ASSERT_GE(cleared, 2);
         bot.host()->wait(3.0);  // the count-up settles
         ASSERT_EQ(game->pendingScore(), 0);
-        EXPECT_EQ(game->score(), SaturatingAdd(c.score, 5 * cleared * cleared));
-        EXPECT_EQ(game->levelScore(), SaturatingAdd(c.score, 5 * cleared * cleared));
+        EXPECT_EQ(game->score(), rules::saturatingAdd(c.score, 5 * cleared * cleared));
+        EXPECT_EQ(game->levelScore(), rules::saturatingAdd(c.score, 5 * cleared * cleared));
         // The next save point holds what the screen shows.
         ASSERT_TRUE(bot.pause(/*thenContinue=*/true)) << bot.error();
     }

@@ -3,8 +3,12 @@
 // wrapping round: a balance at its top stays there, it never turns negative.
 #include <climits>
 
-inline int SaturatingAdd(int a, int b) {
+namespace rules {
+
+inline int saturatingAdd(int a, int b) {
     int sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT_MAX : INT_MIN;
     return sum;
 }
+
+}  // namespace rules
