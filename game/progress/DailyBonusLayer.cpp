@@ -18,25 +18,6 @@
 
 using namespace engine;
 
-namespace {
-
-// The alert's panel is half the window high and lies 300 below the middle, which on a
-// window lower than 1200 reaches below the bottom edge; there the gift's panel is raised
-// to sit on the edge. The panel is the alert's one disabled picture item.
-void keepPanelOnScreen(CCAlert* alert) {
-    Menu* menu = alert->GetMenu();
-    if (!menu) return;
-    for (Node* child : menu->getChildren()) {
-        auto* panel = dynamic_cast<MenuItemSprite*>(child);
-        if (!panel || panel->isEnabled()) continue;
-        const float below = -panel->getBoundingBox().getMinY();
-        if (below > 0) panel->setPositionY(panel->getPositionY() + below);
-        return;
-    }
-}
-
-}  // namespace
-
 DailyBonusLayer* DailyBonusLayer::create() { return createAutoreleased<DailyBonusLayer>(); }
 
 bool DailyBonusLayer::init() {
@@ -54,7 +35,6 @@ void DailyBonusLayer::CheckDailyBonus(Node*) {
 void DailyBonusLayer::LoadDailyBonusMenu() {
     CCAlert* alert = CCAlert::create(LocalizedText("Daily_bonus"), kTagAlert, this, ALERT_OK, TextAlignment::Left);
     addChild(alert, 0, kTagAlert);
-    keepPanelOnScreen(alert);
     if (!m_flow.offered()) return;
 
     Sprite* picture = CreateSpriteA(m_flow.picture().c_str());

@@ -53,7 +53,11 @@ bool CCAlert::init(const char* /*title*/, const char* message, int tag, CCAlertD
     MenuItemSprite* panel = MenuItemSprite::create(Create9Box("empty2_btn.png", panelWidth, panelHeight), nullptr);
     panel->setContentSize(Size(static_cast<float>(panelWidth), static_cast<float>(panelHeight)));
     panel->setEnabled(false);
-    panel->setPosition(W / 2, H / 2 - 300);
+    // 300 below the middle; on a window lower than 1200 that reaches below the bottom
+    // edge, so there the panel sits on the edge instead. The buttons keep their height.
+    const float panelY = H / 2 - 300;
+    const float below = panelHeight / 2.0f - panelY;
+    panel->setPosition(W / 2, below > 0 ? panelY + below : panelY);
     menu->addChild(panel);
 
     LabelBMFont* label = LabelBMFont::create(m_message, LocalizedLabelFont(), kMessageWidth, alignment);

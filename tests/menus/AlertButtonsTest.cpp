@@ -173,11 +173,15 @@ TEST_F(AlertButtonsTest, DelegateMayRemoveTheAlertWhileBeingTold) {
     EXPECT_EQ(alert.get(), nullptr);
 }
 
+// The panel (the window's width, half its height) lies 300 below the middle; on a window
+// lower than 1200 it would reach below the bottom edge, so there it sits on the edge. The
+// text goes with the panel, the buttons keep their height.
 TEST_F(AlertButtonsTest, PanelSlidesUpFromBelowAndFitsTheWindow) {
     struct Window {
         int width, height;
     };
-    for (const Window w : {Window{640, 1136}, Window{641, 1385}, Window{768, 1136}}) {
+    for (const Window w : {Window{640, 1136}, Window{720, 1280}, Window{768, 1024}, Window{1080, 2340},
+                           Window{1200, 1920}, Window{641, 1385}, Window{768, 1136}, Window{640, 961}}) {
         SCOPED_TRACE(std::to_string(w.width) + "x" + std::to_string(w.height));
         startStage(w.width, w.height);
         const float W = static_cast<float>(w.width), H = static_cast<float>(w.height);
@@ -191,7 +195,15 @@ TEST_F(AlertButtonsTest, PanelSlidesUpFromBelowAndFitsTheWindow) {
 
         Node* panel = menu->getChildren().front();
         EXPECT_EQ(panel->getContentSize(), Size(static_cast<float>(w.width), static_cast<float>(w.height / 2)));
-        EXPECT_EQ(panel->getPosition(), Vec2(W / 2, H / 2 - 300));
+        const Rect box = panel->getBoundingBox();
+        EXPECT_GE(box.getMinY(), 0) << "the panel's lower edge is on the screen";
+        EXPECT_LE(box.getMaxY(), H);
+        if (H >= 1200) {
+            EXPECT_EQ(panel->getPosition(), Vec2(W / 2, H / 2 - 300)) << "as described";
+        } else {
+            EXPECT_EQ(panel->getPositionX(), W / 2);
+            EXPECT_FLOAT_EQ(box.getMinY(), 0) << "raised only as far as the edge";
+        }
         EXPECT_FALSE(static_cast<MenuItem*>(panel)->isEnabled());
         LabelBMFont* label = messageLabel(alert);
         ASSERT_NE(label, nullptr);

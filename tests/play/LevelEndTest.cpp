@@ -22,6 +22,7 @@
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 #include "support/NodeChildren.h"
+#include "support/ScreenSizes.h"
 
 namespace {
 
@@ -369,6 +370,50 @@ TEST_F(LevelEndTest, AWatchedVideoReplaysTheLevelWithTheScoreItBeganWith) {
         } else {
             EXPECT_EQ(CONTINUESCORE, 0);
         }
+        TearDown();
+    }
+}
+
+// The replay offer's panel fits the window, also on 640 x 1136 where the panel as laid
+// out would reach 16 below the bottom edge; its buttons lie on it.
+TEST_F(LevelEndTest, TheReplayOfferFitsTheScreen) {
+    for (const shots::Screen& screen : shots::screensToShoot()) {
+        const std::string what = shots::fileName("level_end", "replay_offer", screen);
+        SCOPED_TRACE(what);
+        FakeJava java;
+        java.addMethod("onCB_HasReward", "()I");
+        java.addMethod("onReportScore", "(ILjava/lang/String;I)V");
+        java.intAnswer = 1;  // a video is ready
+        bridge::ResetState();
+        language = screen.language;
+        startWithBoard(kLeftoverCases[0].board, 4, 7000, screen.width, screen.height);
+        finishDropIn();
+        removeThePair();
+        ASSERT_TRUE(waitForResult());
+        host->tap(host->worldPosition(topMenuItem(&GameLayer::menuCallbackReplay)));
+        auto* alert = dynamic_cast<CCAlert*>(layer()->getChildByTag(GameLayer::kTagReplayAlert));
+        ASSERT_NE(alert, nullptr);
+        host->wait(0.5);  // the panel has slid up
+        engine::Node* panel = nullptr;
+        for (engine::Node* child : alert->GetMenu()->getChildren())
+            if (auto* item = dynamic_cast<engine::MenuItem*>(child))
+                if (!item->isEnabled()) panel = item;
+        ASSERT_NE(panel, nullptr);
+        const engine::Vec2 low = panel->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 high = panel->convertToWorldSpace(
+            engine::Vec2(panel->getContentSize().width, panel->getContentSize().height));
+        const float H = static_cast<float>(screen.height);
+        EXPECT_GE(low.y, 0) << "the panel's lower edge is on the screen";
+        EXPECT_LE(high.y, H);
+        if (H < 1200) {
+            EXPECT_FLOAT_EQ(low.y, 0) << "raised only as far as the edge";
+        }
+        for (int button : {CCAlert::kButtonOk, CCAlert::kButtonCancel}) {
+            const engine::Rect box = alert->GetMenu()->getChildByTag(button)->getBoundingBox();
+            EXPECT_GE(box.getMinY(), 0) << button;
+            EXPECT_LE(box.getMaxY(), H) << button;
+        }
+        EXPECT_TRUE(host->screenshot(what));
         TearDown();
     }
 }
