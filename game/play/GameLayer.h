@@ -147,6 +147,9 @@ public:
     void menuCallbackCloseTool(engine::Ref* sender);
     void menuCallbackReflash(engine::Ref* sender);
     void callFuncChangeType(engine::Node* sender);
+    // The tiles have their new colours: the panel closes and, as after a move, the level
+    // ends when no two neighbours share a colour.
+    void callFuncReshuffleDone(engine::Node* sender);
     void menuCallbackOpenShop(engine::Ref* sender);
 
     // ---- state, for the screens and tests that look at it ----

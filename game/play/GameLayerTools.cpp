@@ -286,7 +286,12 @@ void GameLayer::menuCallbackReflash(engine::Ref*) {
     }
     CheckAchievement(tools::AchievementOf(rules::kReshuffleMode));
     runAction(engine::Sequence::create(engine::DelayTime::create(kReshuffleSeconds),
-                                       engine::CallFuncN::create(this, &GameLayer::menuCallbackCloseTool)));
+                                       engine::CallFuncN::create(this, &GameLayer::callFuncReshuffleDone)));
+}
+
+void GameLayer::callFuncReshuffleDone(engine::Node*) {
+    menuCallbackCloseTool(this);
+    moveMade();
 }
 
 // A shrunk tile takes the colour the board holds for it and grows back.

@@ -102,7 +102,7 @@ public:
     // ---- the phases ----
     // The last tile landed.
     void dealt();
-    // A move (a second tap, a hammer use) was made; without a move left the level is over
+    // A move (a second tap, a hammer use, a reshuffle) was made; without a move left the level is over
     // and its leftovers are cleared.
     void moveMade(bool anyMoveLeft);
     // The clearing found no tile: the bonus goes to the pending points.

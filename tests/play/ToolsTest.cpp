@@ -1,9 +1,12 @@
 // The tools on the real play screen: the bar and its counts, the two panels and the tool
 // modes they arm, the hammer's 100 points and collapse, the reshuffle keeping the board
-// and the tiles in step (also through a save point and a continue), an empty stock and
-// the coin button opening the shop, tools bought there showing at once, a use the store
-// refuses, and the rewarded video reaching only the flow that asked for it.
+// and the tiles in step (also through a save point and a continue) and ending the level
+// when it leaves no pair, an empty stock and the coin button opening the shop, tools
+// bought there showing at once, a use the store refuses, and the rewarded video reaching
+// only the flow that asked for it.
 #include <sqlite3.h>
+
+#include <cstdlib>
 
 #include "FakeJava.h"
 #include "PlayFixture.h"
@@ -23,6 +26,7 @@
 #include "progress/AchievementInfo.h"
 #include "progress/ShopLayer.h"
 #include "progress/ShopModel.h"
+#include "rules/LevelEnd.h"
 #include "rules/Tools.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
@@ -437,6 +441,47 @@ TEST_F(ToolsTest, TheLevelEndSlidesTheBarAwayForGood) {
     for (engine::Menu* menu : childrenOfType<engine::Menu>(layer())) EXPECT_NE(menu->getPositionY(), -b);
     EXPECT_EQ(childrenOfType<engine::Menu>(layer()).size(), 1u);  // only the top menu is left
     engine::NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
+}
+
+// A reshuffle is a move: once its tiles have their new colours the same no-move test runs
+// as after a tap, so a board left without a pair ends the level with no further tap.
+TEST_F(ToolsTest, AReshuffleThatLeavesNoPairEndsTheLevel) {
+    // A seed whose first two draws give the pair these colours (differ: no pair is left).
+    auto seedWhereDraws = [](bool differ) {
+        for (unsigned seed = 1;; ++seed) {
+            std::srand(seed);
+            const int first = rules::drawReshuffleType();
+            if ((first != rules::drawReshuffleType()) == differ) return seed;
+        }
+    };
+    struct Case {
+        const char* name;
+        bool apart;
+    };
+    for (const Case c : {Case{"recoloured apart: no pair is left", true}, Case{"recoloured alike: one pair", false}}) {
+        SCOPED_TRACE(c.name);
+        startWithStock(0, 1, 0, {"..........", "..........", "..........", "..........", "..........", "..........",
+                                 "..........", "..........", "..........", "11........"});
+        tapBarButton(GameLayer::kTagReshuffleButton);
+        host->wait(0.2);
+        std::srand(seedWhereDraws(c.apart));
+        host->tap(host->worldPosition(panelButton(&GameLayer::menuCallbackReflash)));
+        ASSERT_EQ(layer()->board().colourAt(0, 0) != layer()->board().colourAt(0, 1), c.apart);
+        EXPECT_EQ(storedInt("item_02"), 0);
+        host->wait(1.1);  // the tiles have spun and the panel has closed
+        EXPECT_EQ(layer()->toolMode(), rules::kNoTool);
+        if (c.apart) {
+            EXPECT_FALSE(layer()->isPlaying());
+            EXPECT_FALSE(layer()->isTouchEnabled());
+            ASSERT_TRUE(waitForResult(10));
+            EXPECT_EQ(layer()->score(), rules::leftoverBonus(2));
+        } else {
+            EXPECT_TRUE(layer()->isPlaying());
+            EXPECT_TRUE(layer()->isTouchEnabled());
+            EXPECT_FALSE(waitForResult(3));
+        }
+        TearDown();
+    }
 }
 
 // ---- the rewarded video goes to the flow that asked for it ----
