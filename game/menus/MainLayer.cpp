@@ -17,6 +17,7 @@
 #include "widgets/Router.h"
 #include "storage/GameData.h"
 #include "widgets/SoundSwitch.h"
+#include "util/CoinCount.h"
 #include "util/LocalizedString.h"
 #include "widgets/MoreGames.h"
 #include "util/SafeFormat.h"
@@ -242,10 +243,14 @@ void MainLayer::CreateToolsMenu() {
         item->setPosition(xs[i], rowY);
         const Size size = item->getContentSize();
         LabelBMFont* count = LabelBMFont::create("0", LocalizedLabelFont());
-        count->setAnchorPoint(Vec2(1, 0.5f));
-        count->setPosition(size.width, size.height - 50);
-        count->setScale(2);
-        item->addChild(count);
+        if (labels[i] == &coinLabel_) {
+            PlaceCoinCount(item, count);
+        } else {
+            count->setAnchorPoint(Vec2(1, 0.5f));
+            count->setPosition(size.width, size.height - 50);
+            count->setScale(2);
+            item->addChild(count);
+        }
         item->setScale(0.5f);
         tools->addChild(item);
         *labels[i] = count;
@@ -258,7 +263,7 @@ void MainLayer::UpdateTools(Ref*) {
     if (!data || !hammerLabel_ || !handsawLabel_ || !coinLabel_) return;
     hammerLabel_->setString(int2str(data->item_01));
     handsawLabel_->setString(int2str(data->item_02));
-    coinLabel_->setString(int2str(data->coins));
+    ShowCoinCount(coinLabel_, data->coins);
 }
 
 void MainLayer::update(float) {

@@ -19,6 +19,7 @@
 #include "rules/Pictures.h"
 #include "rules/Tools.h"
 #include "storage/GameData.h"
+#include "util/CoinCount.h"
 #include "util/LocalizedString.h"
 #include "util/SoundHelpers.h"
 #include "util/SpriteHelpers.h"
@@ -108,10 +109,14 @@ void GameLayer::CreateToolsMenu() {
         button->setSelectedColor(kYellow);
         const engine::Size size = button->getContentSize();
         engine::LabelBMFont* count = engine::LabelBMFont::create("0", LocalizedLabelFont());
-        count->setAnchorPoint(engine::Vec2(1, 0.5f));
-        count->setPosition(size.width, size.height - 50);
-        count->setScale(kCountScale);
-        button->addChild(count);
+        if (spec.count == &coinCountLabel_) {
+            PlaceCoinCount(button, count);
+        } else {
+            count->setAnchorPoint(engine::Vec2(1, 0.5f));
+            count->setPosition(size.width, size.height - 50);
+            count->setScale(kCountScale);
+            button->addChild(count);
+        }
         button->setScale(kButtonScale);
         button->setPosition(spec.x, y);
         bar->addChild(button, 0, spec.tag);
@@ -127,7 +132,7 @@ void GameLayer::UpdateTools(engine::Ref*) {
     if (!data || !getChildByTag(kTagToolsBar)) return;
     setCount(hammerCountLabel_, data->item_01);
     setCount(reshuffleCountLabel_, data->item_02);
-    setCount(coinCountLabel_, data->coins);
+    ShowCoinCount(coinCountLabel_, data->coins);
 }
 
 // ---- choosing a tool ----

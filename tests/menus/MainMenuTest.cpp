@@ -1,5 +1,6 @@
 // The main menu on the headless host: its build-up with and without a saved board, the
-// best score, the counts of the wooden bar, the sound toggle and where its buttons lead.
+// best score, the counts of the wooden bar (a long coin count beside the coin), the sound
+// toggle and where its buttons lead.
 #include "MainMenuFixture.h"
 
 #include "bridge/FakeJava.h"
@@ -14,6 +15,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
+#include "support/CoinCountCheck.h"
 #include "support/NodeChildren.h"
 #include "support/TempDir.h"
 #include "util/SoundHelpers.h"
@@ -187,6 +189,35 @@ TEST_F(MainMenuTest, WoodenBarShowsTheCountsAndFollowsUpdates) {
     // The bar's upper half shows along the bottom edge.
     Node* bar = menu()->hammerCountLabel()->getParent()->getParent();
     EXPECT_EQ(bar->getPosition(), Vec2(0, -100));
+}
+
+// A long coin count sits beside the coin, not on it, and shrinks only as far as the room
+// there asks; a short count after a long one is drawn full size again.
+TEST_F(MainMenuTest, TheCoinCountStaysClearOfTheCoin) {
+    for (const Vec2 window : {Vec2(640, 1136), Vec2(1080, 2340)}) {
+        SCOPED_TRACE(std::to_string(window.x) + " x " + std::to_string(window.y));
+        MenuStart how;
+        how.width = static_cast<int>(window.x);
+        how.height = static_cast<int>(window.y);
+        how.prepare = [](GameData& data) { data.coins = 0; };
+        start(how);
+        waitForMenu();
+        LabelBMFont* count = menu()->coinCountLabel();
+        ASSERT_NE(count, nullptr);
+        const float fullHeight = coincount::worldBox(count).size.height;
+        for (const int coins : coincount::counts()) {
+            GameData::share()->coins = coins;
+            NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
+            coincount::expectClearOfTheCoin(count, menu()->handsawCountLabel()->getParent(), coins, window.x,
+                                            fullHeight);
+        }
+        host->frames(1);
+        EXPECT_TRUE(host->screenshot("main_menu_coins_max_" + std::to_string(static_cast<int>(window.y)) + ".png"));
+        GameData::share()->coins = 30;
+        NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
+        EXPECT_FLOAT_EQ(coincount::worldBox(count).size.height, fullHeight);
+        stop();
+    }
 }
 
 TEST_F(MainMenuTest, OffTheStageTheMenuStopsListening) {

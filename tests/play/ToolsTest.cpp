@@ -1,9 +1,9 @@
 // The tools on the real play screen: the bar and its counts, the two panels and the tool
 // modes they arm, the hammer's 100 points and collapse, the reshuffle keeping the board
 // and the tiles in step (also through a save point and a continue) and ending the level
-// when it leaves no pair, an empty stock and the coin button opening the shop, tools
-// bought there showing at once, a use the store refuses, and the rewarded video reaching
-// only the flow that asked for it.
+// when it leaves no pair, the coin count beside the coin, an empty stock and the coin
+// button opening the shop, tools bought there showing at once, a use the store refuses,
+// and the rewarded video reaching only the flow that asked for it.
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -31,6 +31,7 @@
 #include "shell/SceneManager.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
+#include "support/CoinCountCheck.h"
 #include "support/NodeChildren.h"
 
 namespace {
@@ -441,6 +442,31 @@ TEST_F(ToolsTest, TheLevelEndSlidesTheBarAwayForGood) {
     for (engine::Menu* menu : childrenOfType<engine::Menu>(layer())) EXPECT_NE(menu->getPositionY(), -b);
     EXPECT_EQ(childrenOfType<engine::Menu>(layer()).size(), 1u);  // only the top menu is left
     engine::NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
+}
+
+// The play screen's coin count, like the menu's, sits beside the coin and shrinks only as
+// far as the room there asks.
+TEST_F(ToolsTest, TheCoinCountStaysClearOfTheCoin) {
+    for (const engine::Vec2 window : {engine::Vec2(640, 1136), engine::Vec2(1080, 2340)}) {
+        SCOPED_TRACE(std::to_string(window.x) + " x " + std::to_string(window.y));
+        startWithBoard(kBoard, 0, 0, static_cast<int>(window.x), static_cast<int>(window.y));
+        GameData::share()->coins = 0;
+        finishDropIn();
+        host->wait(0.4);
+        engine::LabelBMFont* count = layer()->coinCountLabel();
+        ASSERT_NE(count, nullptr);
+        engine::NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
+        const float fullHeight = coincount::worldBox(count).size.height;
+        for (const int coins : coincount::counts()) {
+            GameData::share()->coins = coins;
+            engine::NotificationCenter::getInstance()->postNotification("ON_UPDATE_TOOLS");
+            coincount::expectClearOfTheCoin(count, bar()->getChildByTag(GameLayer::kTagReshuffleButton), coins,
+                                            window.x, fullHeight);
+        }
+        host->frames(1);
+        EXPECT_TRUE(host->screenshot("play_coins_max_" + std::to_string(static_cast<int>(window.y)) + ".png"));
+        TearDown();
+    }
 }
 
 // A reshuffle is a move: once its tiles have their new colours the same no-move test runs
