@@ -10,6 +10,8 @@
 #include "HeadlessHost.h"
 #include "play/GameLayer.h"
 #include "rules/Board.h"
+#include "shell/AppDelegate.h"
+#include "shell/SceneManager.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
 
@@ -27,7 +29,13 @@ struct Game {
         options.fixGameSeed = true;
         options.seed = seed;
         host = std::make_unique<hosts::HeadlessHost>(options);
-        if (!host->start(createApplication())) return;
+        // The game's own launch and loading, straight onto level 0: the usual start stops
+        // at the main menu, where no board ever comes.
+        if (!host->start(CreateGameApplicationAt([](SceneManager* manager) {
+                manager->createGameScene(0, true);
+                return manager->gameScene();
+            })))
+            return;
         for (int i = 0; i < 600 && !(hosts::findRunningBoard(board) && layer()->isTouchEnabled()); ++i) host->frames(1);
         host->frames(kFps);  // the last bounce and the logo's exit
     }
