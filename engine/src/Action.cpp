@@ -164,7 +164,8 @@ double Spawn::advance(double dt) {
     if (done_) return dt;
     elapsed_ += dt;
     for (FiniteTimeAction* a : steps_) {
-        if (!a->isDone()) a->advance(dt);
+        // Catching up, only the paced parts have anything to take.
+        if (!a->isDone() && (!Paced::catchingUp() || a->holdsTime())) a->advance(dt);
         if (stopped_) return -1;
     }
     if (elapsed_ + kFrameTimeEpsilon < duration_) return -1;
@@ -298,6 +299,112 @@ double TargetedAction::advance(double dt) {
 void TargetedAction::update(float t) {
     if (inner_ && forced_) inner_->update(t);
 }
+
+// ---------- pace ----------
+// A composite waits as long as the part it steps next; it holds time while that part does.
+
+double Sequence::secondsUntilStep() const {
+    if (done_ || !currentStarted_ || current_ >= steps_.size()) return 0;
+    return steps_[current_]->secondsUntilStep();
+}
+
+bool Sequence::holdsTime() const {
+    return !done_ && currentStarted_ && current_ < steps_.size() && steps_[current_]->holdsTime();
+}
+
+double Spawn::secondsUntilStep() const {
+    double due = 0;
+    bool any = false;
+    for (const FiniteTimeAction* a : steps_)
+        if (!a->isDone()) {
+            due = any ? std::min(due, a->secondsUntilStep()) : a->secondsUntilStep();
+            any = true;
+        }
+    return done_ ? 0 : due;
+}
+
+bool Spawn::holdsTime() const {
+    if (done_) return false;
+    for (const FiniteTimeAction* a : steps_)
+        if (!a->isDone() && a->holdsTime()) return true;
+    return false;
+}
+
+double RepeatForever::secondsUntilStep() const { return inner_ ? inner_->secondsUntilStep() : 0; }
+bool RepeatForever::holdsTime() const { return inner_ && inner_->holdsTime(); }
+
+double Repeat::secondsUntilStep() const { return !done_ && inner_ ? inner_->secondsUntilStep() : 0; }
+bool Repeat::holdsTime() const { return !done_ && inner_ && inner_->holdsTime(); }
+
+double TargetedAction::secondsUntilStep() const {
+    return !done_ && inner_ && forced_ ? inner_->secondsUntilStep() : 0;
+}
+bool TargetedAction::holdsTime() const { return !done_ && inner_ && forced_ && inner_->holdsTime(); }
+
+bool Paced::catchingUp_ = false;
+
+namespace {
+// How early a step may come, as a share of the step interval.
+constexpr double kEarlyStepShare = 0.25;
+}  // namespace
+
+Paced* Paced::create(FiniteTimeAction* action, float stepsPerSecond) {
+    auto* p = new Paced;
+    p->inner_ = action;
+    if (action) action->retain();
+    p->interval_ = stepsPerSecond > 0 && std::isfinite(stepsPerSecond) ? 1.0 / double(stepsPerSecond) : 0;
+    p->setDuration(action ? action->getDuration() : 0);
+    return adopt(p);
+}
+
+Paced::~Paced() {
+    if (inner_) inner_->release();
+}
+
+void Paced::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    given_ = 0;
+    nextStep_ = interval_;
+    if (inner_) inner_->startWithTarget(target);
+}
+
+void Paced::stop() {
+    if (inner_ && !inner_->isDone()) inner_->stop();
+    ActionInterval::stop();
+}
+
+double Paced::advance(double dt) {
+    if (done_) return dt;
+    if (!inner_) {
+        done_ = true;
+        return dt;
+    }
+    elapsed_ += dt;
+    const bool atEnd = elapsed_ + kFrameTimeEpsilon >= duration_;
+    const double early = interval_ * kEarlyStepShare + kFrameTimeEpsilon;
+    const bool onGrid = elapsed_ + early >= nextStep_;
+    if (!atEnd && !onGrid && !catchingUp_) return -1;
+    if (onGrid) {
+        nextStep_ += interval_;
+        // Far behind (a long frame): the grid starts again from here.
+        if (nextStep_ < elapsed_ + early) nextStep_ = elapsed_ + interval_;
+    }
+    const double give = elapsed_ - given_;
+    given_ = elapsed_;
+    const double left = inner_->advance(give);
+    if (stopped_ || left < 0) return -1;
+    done_ = true;
+    return left;
+}
+
+void Paced::update(float t) { seekForward(t); }
+
+double Paced::secondsUntilStep() const {
+    if (done_ || !inner_ || interval_ <= 0) return 0;
+    return std::max(0.0, std::min(nextStep_, double(duration_)) - elapsed_);
+}
+
+bool Paced::holdsTime() const { return !done_ && inner_ && elapsed_ > given_; }
 
 // ---------- intervals ----------
 

@@ -97,12 +97,14 @@ void ActionManager::resumeTarget(Node* target) {
         if (!it.removed && it.target == target) it.paused = false;
 }
 
-void ActionManager::update(float dt) {
+void ActionManager::update(float dt) { step(dt, false); }
+
+void ActionManager::step(double dt, bool heldOnly) {
     ++busy_;
     // Actions run during this loop are appended and first step next frame.
     const std::size_t count = items_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (items_[i].removed || items_[i].paused) continue;
+        if (items_[i].removed || items_[i].paused || (heldOnly && !items_[i].action->holdsTime())) continue;
         Action* action = items_[i].action;
         Node* target = items_[i].target;
         // Both stay alive through the step even if a call-back lets go of them.
@@ -114,6 +116,24 @@ void ActionManager::update(float dt) {
         action->release();
     }
     endBusy();
+}
+
+double ActionManager::secondsUntilDue() const {
+    double due = kNoStepDue;
+    for (const Item& item : items_) {
+        if (item.removed || item.paused) continue;
+        due = std::min(due, item.action->secondsUntilStep());
+        if (due <= 0) return 0;
+    }
+    return due;
+}
+
+void ActionManager::catchUp() {
+    // The time was counted as it passed; only the paced parts take it now.
+    const bool outer = Paced::catchingUp_;
+    Paced::catchingUp_ = true;
+    step(0, true);
+    Paced::catchingUp_ = outer;
 }
 
 bool ActionManager::hasActiveActions() const {

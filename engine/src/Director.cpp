@@ -137,7 +137,11 @@ void Director::mainLoop(float dt) {
     if (!paused_) scheduler_.update(dt);
     if (next_) switchToNextScene();
     drewLastFrame_ = false;
-    if (isRedrawMarked() && Renderer::current()) drawScene(false);
+    if (isRedrawMarked() && Renderer::current()) {
+        // Drawn anyway: paced actions show where they are now, not where their last step left them.
+        if (!paused_) actions_.catchUp();
+        drawScene(false);
+    }
     ++totalFrames_;
     AutoreleasePool::instance().drain();
 }
@@ -242,7 +246,6 @@ double Director::secondsUntilNextFrame() const {
     if (ended_ || !animating_) return kNoFrameDue;
     if (next_ || isRedrawMarked()) return 0;
     if (paused_) return kNoFrameDue;  // time stands still: only input can change anything
-    if (actions_.hasActiveActions()) return 0;
     const double due = scheduler_.secondsUntilDue();
     return due < kNoFrameDue ? due : kNoFrameDue;
 }

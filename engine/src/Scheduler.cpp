@@ -214,8 +214,8 @@ void Scheduler::update(float dt) {
 }
 
 double Scheduler::secondsUntilDue() const {
-    double due = 1e30;
-    if (actions_ && actions_->hasActiveActions()) return 0;
+    double due = actions_ ? std::min(1e30, actions_->secondsUntilDue()) : 1e30;
+    if (due <= 0) return 0;
     for (const auto& e : entries_) {
         if (e->removed || e->paused) continue;
         if (e->kind == Kind::Update) return 0;

@@ -14,6 +14,7 @@
 #include "menus/BackKeyRule.h"
 #include "menus/MainMenuDialogs.h"
 #include "progress/DailyBonusLayer.h"
+#include "widgets/InvitePulse.h"
 #include "widgets/Router.h"
 #include "storage/GameData.h"
 #include "widgets/SoundSwitch.h"
@@ -208,9 +209,7 @@ void MainLayer::callFuncMaxScoreShow(Node*, void*) {
 
 void MainLayer::LoopActionCallback(Node* item, void*) {
     if (!item) return;
-    item->runAction(Sequence::create(ScaleTo::create(0.2f, 0.9f), DelayTime::create(0.1f), ScaleTo::create(0.2f, 1.0f),
-                                     DelayTime::create(0.1f),
-                                     CallFuncND::create(this, &MainLayer::LoopActionCallback, nullptr)));
+    item->runAction(Sequence::create(InvitePulseCycle(), CallFuncND::create(this, &MainLayer::LoopActionCallback, nullptr)));
 }
 
 void MainLayer::CreateToolsMenu() {

@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "widgets/InvitePulse.h"
 #include "widgets/Router.h"
 #include "storage/GameData.h"
 #include "widgets/SoundSwitch.h"
@@ -98,9 +99,8 @@ void DialogLayer::menuCallbackSetsnd(engine::Ref*) {
 
 void DialogLayer::LoopActionCallback(engine::Node* sender) {
     if (!sender) return;
-    sender->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f), engine::DelayTime::create(0.1f),
-                                               engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(0.1f),
-                                               engine::CallFuncN::create(this, &DialogLayer::LoopActionCallback)));
+    sender->runAction(
+        engine::Sequence::create(InvitePulseCycle(), engine::CallFuncN::create(this, &DialogLayer::LoopActionCallback)));
 }
 
 // ---- modal touch routing ----

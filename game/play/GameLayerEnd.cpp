@@ -13,6 +13,7 @@
 #include "engine/Menu.h"
 #include "engine/Scale9Sprite.h"
 #include "engine/Sprite.h"
+#include "widgets/InvitePulse.h"
 #include "widgets/CCAlert.h"
 #include "play/GameLayer.h"
 #include "play/Star.h"
@@ -274,7 +275,6 @@ void GameLayer::onCheckRewardVideo(float) {
 // Pulses a result button for as long as it exists.
 void GameLayer::LoopActionCallback(engine::Node* sender) {
     if (!sender) return;
-    sender->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.9f), engine::DelayTime::create(0.1f),
-                                               engine::ScaleTo::create(0.2f, 1.0f), engine::DelayTime::create(0.1f),
-                                               engine::CallFuncN::create(this, &GameLayer::LoopActionCallback)));
+    sender->runAction(
+        engine::Sequence::create(InvitePulseCycle(), engine::CallFuncN::create(this, &GameLayer::LoopActionCallback)));
 }

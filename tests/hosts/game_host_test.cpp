@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,11 +36,15 @@ protected:
         sqliteDB::Destroy();
         CONTINUESCORE = 0;
     }
-    void start(hosts::HeadlessOptions options = {}) {
+    void start(hosts::HeadlessOptions options = {}, bool mainMenu = false) {
         if (options.language.empty()) options.language = "en_US";
         host = std::make_unique<hosts::HeadlessHost>(options);
-        // The game's own launch and loading, straight onto level 0 (no splash, no menu).
-        ASSERT_TRUE(host->start(CreateGameApplicationAt([](SceneManager* manager) {
+        // The game's own launch and loading, straight onto level 0 or the main menu (no splash).
+        ASSERT_TRUE(host->start(CreateGameApplicationAt([mainMenu](SceneManager* manager) {
+            if (mainMenu) {
+                manager->createMainScene();
+                return manager->mainScene();
+            }
             manager->createGameScene(0, true);
             return manager->gameScene();
         }))) << host->error();
@@ -109,6 +114,46 @@ TEST_F(GameHostTest, AStillBoardDrawsNothingAndACollapseDrawsEveryFrame) {
     EXPECT_EQ(drawnIn(36), 36u) << "the collapse moves every frame";
     host->frames(300);
     EXPECT_EQ(drawnIn(120), 0u) << "and then the board is still again";
+}
+
+// An inviting button's pulse is paced: while it scales the screen draws every other
+// frame (30 a second), while it holds nothing, and the pulse keeps its 0.6 s cycle.
+TEST_F(GameHostTest, AnInvitingPulseDrawsEveryOtherFrame) {
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+    };
+    const Case cases[] = {
+        {"the main menu's Play",
+         [this] {
+             start({}, true);
+             host->wait(4);  // the entrance and the first start's daily gift
+         }},
+        {"the pause dialog's Continue",
+         [this] {
+             start();
+             land();
+             press(hosts::HostKey::P);
+             host->frames(60);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.reach();
+        if (HasFatalFailure()) return;
+        // 10 cycles of 0.6 s: 0.4 s of each scale; unpaced that is 240 frames drawn.
+        int drawn = 0, inARow = 0, longestRun = 0;
+        for (int i = 0; i < 360; ++i) {
+            const bool drew = drawnIn(1) == 1;
+            drawn += drew;
+            inARow = drew ? inARow + 1 : 0;
+            longestRun = std::max(longestRun, inARow);
+        }
+        EXPECT_EQ(longestRun, 1) << "never two frames in a row";
+        EXPECT_GE(drawn, 110) << "about 12 of each cycle's 36 frames: the pulse goes on";
+        EXPECT_LE(drawn, 130);
+        TearDown();
+    }
 }
 
 TEST_F(GameHostTest, TheSeedDecidesTheDealAndTheClockRuleStaysWithoutIt) {

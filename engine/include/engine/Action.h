@@ -34,6 +34,11 @@ public:
     // finished (>= 0), or a negative number while it is still running.
     virtual double advance(double dt) = 0;
     virtual bool isDone() const = 0;
+    // Pace (see Paced): how long this action can go without a step, 0 when it wants one
+    // every frame (every action but a paced one), and whether it holds time a paced part
+    // has not been given yet.
+    virtual double secondsUntilStep() const { return 0; }
+    virtual bool holdsTime() const { return false; }
 
     Node* getTarget() const { return target_; }
     int getTag() const { return tag_; }
@@ -103,6 +108,8 @@ public:
     void stop() override;
     double advance(double dt) override;
     void update(float t) override;
+    double secondsUntilStep() const override;
+    bool holdsTime() const override;
 
 private:
     std::vector<FiniteTimeAction*> steps_;
@@ -125,6 +132,8 @@ public:
     void stop() override;
     double advance(double dt) override;
     void update(float t) override;
+    double secondsUntilStep() const override;
+    bool holdsTime() const override;
 
 private:
     std::vector<FiniteTimeAction*> steps_;
@@ -139,6 +148,8 @@ public:
     void stop() override;
     double advance(double dt) override;
     bool isDone() const override { return false; }
+    double secondsUntilStep() const override;
+    bool holdsTime() const override;
     FiniteTimeAction* getInnerAction() const { return inner_; }
 
 private:
@@ -154,6 +165,8 @@ public:
     void stop() override;
     double advance(double dt) override;
     void update(float t) override;
+    double secondsUntilStep() const override;
+    bool holdsTime() const override;
 
 private:
     FiniteTimeAction* inner_ = nullptr;
@@ -169,11 +182,50 @@ public:
     void stop() override;
     double advance(double dt) override;
     void update(float t) override;
+    double secondsUntilStep() const override;
+    bool holdsTime() const override;
     Node* getForcedTarget() const { return forced_; }
 
 private:
     Node* forced_ = nullptr;  // retained while the action lives
     FiniteTimeAction* inner_ = nullptr;
+};
+
+// ---------- pace ----------
+
+// Steps the action it wraps at most `stepsPerSecond` times a second: for a slow, small
+// change that looks the same at that rate, so that a screen where only paced actions run
+// draws at that rate and not at the director's. The time in between is held, never lost:
+// a step gives the wrapped action all the time since the last one, and a frame drawn for
+// another reason (an unpaced action, a touch, any change) gives it at once, so nothing
+// paced lags behind a drawn frame. The end is a step of its own, exactly on time: the end
+// state, and what follows in a sequence, are as without the pace; a moment inside the
+// wrapped action (a call-back halfway) comes with the step that reaches it. A step may
+// come up to a quarter of the step interval early (a host that wakes a little early does
+// not wait another frame), but the steps keep to their grid, so there are never more than
+// `stepsPerSecond` of them in a second. A pace of 0 (or less) steps every frame.
+class Paced : public ActionInterval {
+public:
+    static Paced* create(FiniteTimeAction* action, float stepsPerSecond);
+    ~Paced() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    double advance(double dt) override;
+    void update(float t) override;
+    double secondsUntilStep() const override;
+    bool holdsTime() const override;
+    FiniteTimeAction* getInnerAction() const { return inner_; }
+    double getStepInterval() const { return interval_; }
+    // True while the action manager gives held time away (see ActionManager::catchUp).
+    static bool catchingUp() { return catchingUp_; }
+
+private:
+    friend class ActionManager;
+    static bool catchingUp_;
+    FiniteTimeAction* inner_ = nullptr;
+    double interval_ = 0;
+    double given_ = 0;     // of elapsed_, the time the wrapped action has had
+    double nextStep_ = 0;  // elapsed time of the next step on the grid
 };
 
 // ---------- intervals ----------
@@ -468,6 +520,7 @@ private:
 // Steps every running action once per frame (driven by the scheduler). Actions
 // are stepped in the order they were run; an action run during a step first
 // steps in the next frame. Removing actions or nodes from inside a step is safe.
+// A paced action is handed every frame too; it takes its step when its pace says so.
 class ActionManager {
 public:
     void addAction(Action* action, Node* target, bool paused);
@@ -482,6 +535,14 @@ public:
     void update(float dt);
     // An action is running on a target that is not paused.
     bool hasActiveActions() const;
+    // Seconds until a running action (target not paused) wants its next step: 0 while an
+    // unpaced one runs, the nearest paced step otherwise, kNoStepDue when none runs.
+    static constexpr double kNoStepDue = 1e30;
+    double secondsUntilDue() const;
+    // Gives every paced action (target not paused) the time it holds: the director calls
+    // it in a frame that is drawn anyway, before drawing. Finished actions are removed
+    // as in update.
+    void catchUp();
 
 private:
     struct Item {
@@ -490,6 +551,8 @@ private:
         bool paused;
         bool removed;
     };
+    // Advances every running action by dt (heldOnly: only those holding time).
+    void step(double dt, bool heldOnly);
     void removeAt(std::size_t index);
     void sweep();
     void endBusy();

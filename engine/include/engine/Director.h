@@ -110,7 +110,8 @@ public:
     bool isEnded() const { return ended_ || endRequested_; }
 
     // One frame: scheduler (unless paused), pending scene switch, drawing when
-    // something visible changed (see RedrawMark.h), pool drain.
+    // something visible changed (see RedrawMark.h; paced actions first take the time
+    // they hold), pool drain.
     void mainLoop(float dt);
     float getDeltaTime() const { return lastDt_; }
     unsigned getTotalFrames() const { return totalFrames_; }
@@ -134,8 +135,8 @@ public:
     void drawWholeFrame();
 
     // How long the host may wait before the next mainLoop is needed: 0 while something
-    // is marked, a scene switch is pending, an action runs or a per-frame update is
-    // scheduled; the time to the next timer otherwise; kNoFrameDue when nothing is
+    // is marked, a scene switch is pending, an unpaced action runs or a per-frame update
+    // is scheduled; the time to the next paced step (see Paced) or timer otherwise; kNoFrameDue when nothing is
     // due at all (stopped, paused and unchanged, or nothing scheduled). Input that
     // arrives meanwhile may change that, so hosts ask again after every event.
     static constexpr double kNoFrameDue = 1e30;

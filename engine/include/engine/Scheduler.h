@@ -52,8 +52,8 @@ public:
 
     void update(float dt);
 
-    // Seconds until the next per-frame update (0), action (0) or timer is due, among
-    // those not paused; a very large number when none is.
+    // Seconds until the next per-frame update (0), action step (0 unless only paced
+    // actions run) or timer is due, among those not paused; a very large number when none is.
     double secondsUntilDue() const;
 
 private:
