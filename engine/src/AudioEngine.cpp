@@ -1,6 +1,7 @@
 #include "engine/AudioEngine.h"
 
 #include <memory>
+#include <string>
 
 namespace engine {
 
@@ -8,7 +9,12 @@ namespace {
 // Used until a host installs a real backend: keeps the state, plays nothing.
 class SilentAudio : public AudioEngine {
 public:
-    void playBackgroundMusic(const std::string&, bool) override { started_ = true; paused_ = false; }
+    void playBackgroundMusic(const std::string& path, bool loop) override {
+        track_ = path;
+        loop_ = loop;
+        started_ = true;
+        paused_ = false;
+    }
     void stopBackgroundMusic() override { started_ = false; paused_ = false; }
     void pauseBackgroundMusic() override { if (started_) paused_ = true; }
     void resumeBackgroundMusic() override { paused_ = false; }
@@ -22,7 +28,19 @@ public:
     void setEffectsVolume(float v) override { effectsVolume_ = clampVolume(v); }
     float getEffectsVolume() const override { return effectsVolume_; }
 
+    // What a backend installed later takes over: the track asked for, if it still plays
+    // or waits paused (a one-shot track is over by the time a device opens).
+    void handTo(AudioEngine& next) const {
+        next.setBackgroundMusicVolume(musicVolume_);
+        next.setEffectsVolume(effectsVolume_);
+        if (!started_ || !loop_ || track_.empty()) return;
+        next.playBackgroundMusic(track_, true);
+        if (paused_) next.pauseBackgroundMusic();
+    }
+
 private:
+    std::string track_;
+    bool loop_ = false;
     bool started_ = false, paused_ = false;
     float musicVolume_ = 1.0f, effectsVolume_ = 1.0f;
     unsigned lastHandle_ = 0;
@@ -43,6 +61,13 @@ AudioEngine* AudioEngine::getInstance() {
 void AudioEngine::setInstance(AudioEngine* backend) {
     auto& s = slot();
     if (s.get() == backend) return;
+    s.reset(backend);
+}
+
+void AudioEngine::handOver(AudioEngine* backend) {
+    auto& s = slot();
+    if (!backend || s.get() == backend) return;
+    if (auto* silent = dynamic_cast<SilentAudio*>(s.get())) silent->handTo(*backend);
     s.reset(backend);
 }
 

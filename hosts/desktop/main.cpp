@@ -170,8 +170,38 @@ struct Desktop {
         double seconds = 0;  // what making it cost its thread
     };
     std::future<Icon> icon;
+    // The sound device opens once the first frame is shown, on a thread of its own (the
+    // search for a device can take a tenth of a second); until it is handed over the
+    // game talks to the silent backend, which keeps what it is told.
+    struct Sound {
+        std::unique_ptr<engine::SdlAudio> audio;
+        std::string error;
+        double seconds = 0;
+    };
+    std::future<Sound> sound;
     bool shown = false;
 };
+
+Desktop::Sound openSound() {
+    const auto start = std::chrono::steady_clock::now();
+    Desktop::Sound opened;
+    opened.audio = engine::SdlAudio::open();
+    if (!opened.audio) opened.error = engine::SdlAudio::lastError();
+    opened.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return opened;
+}
+
+void installSound(Desktop& d, Desktop::Sound opened) {
+    const bool found = opened.audio != nullptr;
+    if (found)
+        engine::AudioEngine::handOver(opened.audio.release());
+    else
+        std::fprintf(stderr, "huedrop: no sound device (%s), playing without sound\n", opened.error.c_str());
+    if (d.report)
+        std::printf("  sound device %s after the first frame, on its own thread: %.1f ms\n",
+                    found ? "opened" : "looked for", opened.seconds * 1e3);
+    if (d.report) std::fflush(stdout);
+}
 
 // After every shown frame and every wake-up: the first frame's report, then the icon.
 void afterFrame(Desktop& d, bool drew) {
@@ -186,6 +216,7 @@ void afterFrame(Desktop& d, bool drew) {
         // space. (Not before the first frame: the driver's start is quicker without it.)
         mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+        d.sound = std::async(std::launch::async, openSound);
         std::shared_ptr<engine::FileUtils> files(engine::FileUtils::getInstance()->cloneForThread());
         if (files)
             d.icon = std::async(std::launch::async, [files] {
@@ -206,6 +237,8 @@ void afterFrame(Desktop& d, bool drew) {
         malloc_trim(0);  // the atlas it was cut from was decoded in the thread's own arena
 #endif
     }
+    if (d.sound.valid() && d.sound.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        installSound(d, d.sound.get());
     if (d.report) d.report->poll();
 }
 
@@ -475,10 +508,6 @@ int main(int argc, char** argv) {
         });
     }
     report.step("files set up", lap());
-    if (!engine::SdlAudio::install())
-        std::fprintf(stderr, "huedrop: no sound device (%s), playing without sound\n",
-                     engine::SdlAudio::lastError().c_str());
-    report.step("sound device", lap());
 
     {
         engine::GLRenderer renderer;
@@ -555,6 +584,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "huedrop: the replay %s could not be written whole\n", recordPath.c_str());
         }
         if (desktop.icon.valid()) desktop.icon.wait();
+        if (desktop.sound.valid()) desktop.sound.get();  // closed unused: the game is over
         director->reset();
         director->setFrameKeeper(nullptr);
         app.reset();

@@ -92,3 +92,59 @@ TEST(AudioEngineDefault, SilentBackendKeepsStateWithoutADevice) {
     EXPECT_NE(a->playEffect("y.mp3"), 0u);
     AudioEngine::destroyInstance();
 }
+
+// A sound device that opens after the game began: the backend handed over takes the
+// volumes and the looping track the silent default was told about, in the state it is in.
+TEST(AudioEngineHandOver, LaterBackendTakesOverWhatTheSilentOneWasTold) {
+    struct Case {
+        const char* what;
+        void (*before)(AudioEngine&);
+        const char* track;  // what the new backend then plays ("" nothing)
+        bool playing;
+    };
+    const Case cases[] = {
+        {"nothing asked", [](AudioEngine&) {}, "", false},
+        {"a looping track", [](AudioEngine& a) { a.playBackgroundMusic("theme.mp3", true); }, "theme.mp3", true},
+        {"a looping track, paused",
+         [](AudioEngine& a) {
+             a.playBackgroundMusic("theme.mp3", true);
+             a.pauseBackgroundMusic();
+         },
+         "theme.mp3", false},
+        {"a looping track, stopped",
+         [](AudioEngine& a) {
+             a.playBackgroundMusic("theme.mp3", true);
+             a.stopBackgroundMusic();
+         },
+         "", false},
+        {"a one-shot track (over by now)", [](AudioEngine& a) { a.playBackgroundMusic("jingle.mp3", false); }, "", false},
+        {"the last of two tracks",
+         [](AudioEngine& a) {
+             a.playBackgroundMusic("theme.mp3", true);
+             a.playBackgroundMusic("game.mp3", true);
+         },
+         "game.mp3", true},
+    };
+    for (const Case& c : cases) {
+        AudioEngine::destroyInstance();
+        AudioEngine* silent = AudioEngine::getInstance();
+        silent->setBackgroundMusicVolume(0.25f);
+        silent->setEffectsVolume(0.0f);
+        c.before(*silent);
+        auto* later = new RecordingAudio();
+        AudioEngine::handOver(later);
+        EXPECT_EQ(AudioEngine::getInstance(), later) << c.what;
+        EXPECT_FLOAT_EQ(later->getBackgroundMusicVolume(), 0.25f) << c.what;
+        EXPECT_FLOAT_EQ(later->getEffectsVolume(), 0.0f) << c.what;
+        EXPECT_EQ(later->currentMusic(), c.track) << c.what;
+        EXPECT_EQ(later->isBackgroundMusicPlaying(), c.playing) << c.what;
+    }
+    // From a real backend to another nothing is carried over: it is setInstance.
+    auto* first = RecordingAudio::install();
+    first->playBackgroundMusic("theme.mp3", true);
+    auto* second = new RecordingAudio();
+    AudioEngine::handOver(second);
+    EXPECT_EQ(AudioEngine::getInstance(), second);
+    EXPECT_TRUE(second->calls().empty());
+    AudioEngine::destroyInstance();
+}

@@ -7,17 +7,7 @@
 #   desktop_record_replay.sh HUEDROP HUEDROP_HEADLESS
 set -euo pipefail
 DESKTOP="$1"; HEADLESS="$2"
-TMP=$(mktemp -d)
-cleanup() { kill "${GAME:-}" "${XVFB:-}" 2>/dev/null || true; rm -rf "$TMP"; }
-trap cleanup EXIT
-for _ in 1 2 3 4 5; do  # a free display number
-  DISPLAY_NO=$(( 100 + RANDOM % 800 ))
-  [[ -e "/tmp/.X11-unix/X$DISPLAY_NO" || -e "/tmp/.X$DISPLAY_NO-lock" ]] || break
-done
-Xvfb ":$DISPLAY_NO" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-export DISPLAY=":$DISPLAY_NO"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/virtual_display.sh"
 
 # A 320 x 568 window shows the 640 x 1136 design area at half size (y down in pixels).
 HOME="$TMP" XDG_DATA_HOME="$TMP" ASAN_OPTIONS=detect_leaks=0 \

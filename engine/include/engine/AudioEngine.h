@@ -25,6 +25,11 @@ public:
     // default); destroyInstance releases it, closing the sound device.
     static AudioEngine* getInstance();
     static void setInstance(AudioEngine* backend);
+    // The same for a backend that comes after the game started talking to the silent
+    // default (a sound device opened once the first frame is on screen): it takes over
+    // the volumes set so far and the looping track asked for, paused if it was paused.
+    // From any other backend it is setInstance.
+    static void handOver(AudioEngine* backend);
     static void destroyInstance();
 
     // Background music.

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The desktop's start in a virtual X server: the first frame (the splash colour and logo)
+# is shown before the sound device is looked for, and the device still comes (on the
+# dummy driver) once it is: huedrop --report-start prints both moments in the order they
+# happened.
+#   desktop_start_order.sh HUEDROP
+set -euo pipefail
+DESKTOP="$1"
+source "$(dirname "$0")/virtual_display.sh"
+
+HOME="$TMP" XDG_DATA_HOME="$TMP" ASAN_OPTIONS=detect_leaks=0 "$DESKTOP" --size 320x568 --report-start >"$TMP/start.log" 2>&1 &
+GAME=$!
+for _ in $(seq 100); do
+  grep -q "sound device .* after the first frame" "$TMP/start.log" && break
+  sleep 0.1
+done
+kill -TERM "$GAME"
+wait "$GAME" || true
+GAME=
+cat "$TMP/start.log"
+shown=$(grep -n "first frame shown" "$TMP/start.log" | head -1 | cut -d: -f1)
+sound=$(grep -n "sound device opened after the first frame" "$TMP/start.log" | head -1 | cut -d: -f1)
+[[ -n "$shown" ]] || { echo "FAIL: the first frame was never shown"; exit 1; }
+[[ -n "$sound" ]] || { echo "FAIL: the sound device did not open after the first frame"; exit 1; }
+(( sound > shown )) || { echo "FAIL: the sound device was reported before the first frame"; exit 1; }
+if grep -q "no sound device" "$TMP/start.log"; then echo "FAIL: the dummy sound device did not open"; exit 1; fi
+echo "first frame at line $shown, sound device at line $sound"
