@@ -263,7 +263,13 @@ SdlWindow::~SdlWindow() {
 
 void SdlWindow::refreshSize() {
     // A new size gives the window new buffers: the next frame is drawn whole anyway.
-    if (keeping_) keeping_->presented = false;
+    if (keeping_) {
+        keeping_->presented = false;
+        // The driver sizes its buffers again only at a swap; copying sub-rectangles never
+        // swaps, so one swap now, or the next frame is drawn into (and copied out of) a
+        // buffer of the old size, which the X server refuses once the window has grown.
+        if (keeping_->kind == Keeping::Kind::CopySubBuffer) SDL_GL_SwapWindow(window_);
+    }
     SDL_GL_GetDrawableSize(window_, &fbWidth_, &fbHeight_);
     SDL_GetWindowSize(window_, &winWidth_, &winHeight_);
 }
