@@ -58,7 +58,9 @@ void BackdropCache::beginFrame(const BackdropFrame& now, const BackdropFrame& be
             return;
     }
     if (!prefix_.empty() && std::memcmp(prefix_.data(), now.quads, prefix_.size() * sizeof(Quad)) != 0) return;
-    matches_ = true;
+    // More of the bottom stands still now than when the picture was made: a new picture
+    // of all of it (plan decides whether it pays).
+    matches_ = candidate_ <= prefix_.size();
 }
 
 bool BackdropCache::pays(std::size_t quads, const PixelRect& rect) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Texture2D.h"
@@ -101,6 +102,8 @@ GLRenderer::GLRenderer() {
     targetStack_.reserve(4);
     target_.world = Rect(0, 0, 1, 1);
     target_.pixels = Rect(0, 0, 1, 1);
+    // HUEDROP_BACKDROP=0 draws partial frames without the cached backdrop (for comparing).
+    if (const char* backdrop = std::getenv("HUEDROP_BACKDROP")) backdropEnabled_ = std::strcmp(backdrop, "0") != 0;
     createGLObjects();
 }
 

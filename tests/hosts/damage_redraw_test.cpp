@@ -298,10 +298,13 @@ engine::Image checker(uint8_t shade) {
     return image;
 }
 
-// What lies under a pulsing button: layers, a clipped panel with a picture and a label.
+// What lies under a pulsing button: layers, a clipped panel with a label, and a picture
+// in its own clip wholly under the button (its changes damage only pixels the backdrop
+// holds already).
 struct Backdrop {
     engine::LayerColor* panel = nullptr;
     ClipNode* clip = nullptr;
+    ClipNode* frame = nullptr;
     engine::Sprite* picture = nullptr;
     engine::LabelBMFont* label = nullptr;
     std::shared_ptr<engine::Texture2D> texture;
@@ -313,11 +316,13 @@ struct BackdropCase {
     std::function<void(hosts::HeadlessHost&, Backdrop&)> change;
 };
 
+const engine::Vec2 kPictureAt(300, 500);
+
 void replacePicture(Backdrop& b, std::shared_ptr<engine::Texture2D> texture) {
     if (b.picture) b.picture->removeFromParent();
     b.picture = engine::Sprite::createWithTexture(texture);
-    b.picture->setPosition(280, 470);
-    b.clip->addChild(b.picture, 1);
+    b.picture->setPosition(kPictureAt);
+    b.frame->addChild(b.picture);
     b.texture = std::move(texture);
 }
 
@@ -331,6 +336,9 @@ TEST(DamageRedrawEngineTest, ChangesUnderAPulseOverTheCachedBackdropEqualWholeFr
         {"nothing but the pulse", [](hosts::HeadlessHost&, Backdrop&) {}},
         {"a still layer recoloured", [](hosts::HeadlessHost&, Backdrop& b) {
              b.panel->setColor(engine::Color3B(250, 200, 0));
+         }},
+        {"the picture recoloured", [](hosts::HeadlessHost&, Backdrop& b) {
+             b.picture->setColor(engine::Color3B(90, 255, 90));
          }},
         {"a label's text changed", [](hosts::HeadlessHost&, Backdrop& b) {
              ASSERT_NE(b.label, nullptr) << "the font did not load";
@@ -357,12 +365,15 @@ TEST(DamageRedrawEngineTest, ChangesUnderAPulseOverTheCachedBackdropEqualWholeFr
                  b.target->begin(*renderer, engine::Rect(0, 0, 64, 64),
                                  engine::Color4B(uint8_t(60 * shade), 200, 40, 255));
                  b.target->end();
-                 b.clip->changed();
+                 b.frame->changed();
                  Director::getInstance()->mainLoop(1.0f / 60);
              }
          }},
         {"the clip narrowed", [](hosts::HeadlessHost&, Backdrop& b) {
              b.clip->setClip(engine::Rect(150, 380, 180, 260));
+         }},
+        {"the picture's clip narrowed", [](hosts::HeadlessHost&, Backdrop& b) {
+             b.frame->setClip(engine::Rect(kPictureAt.x - 32, kPictureAt.y - 32, 30, 64));
          }},
         {"a lost context", [](hosts::HeadlessHost& h, Backdrop&) {
              EXPECT_EQ(h.replaceContext(), 0) << "textures that did not come back";
@@ -388,9 +399,11 @@ TEST(DamageRedrawEngineTest, ChangesUnderAPulseOverTheCachedBackdropEqualWholeFr
                 b.clip->addChild(b.label, 2);
             }
             b.texture = engine::Texture2D::createWithImage(checker(120));
+            b.frame = ClipNode::create(engine::Rect(kPictureAt.x - 32, kPictureAt.y - 32, 64, 64));
+            b.clip->addChild(b.frame, 1);
             b.picture = engine::Sprite::createWithTexture(b.texture);
-            b.picture->setPosition(280, 470);
-            b.clip->addChild(b.picture, 1);
+            b.picture->setPosition(kPictureAt);
+            b.frame->addChild(b.picture);
             // The dim a dialog lays over what is behind it.
             scene->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 125), 640, 1136));
             auto* button = engine::LayerColor::create(engine::Color4B(240, 240, 255, 230), 220, 110);

@@ -85,6 +85,18 @@ TEST(BackdropCache, BuildsOnceTheBottomRepeatsThenUsesAndExtends) {
     EXPECT_GE(far.box.w, 350);
     EXPECT_GE(far.box.h, 350);
     cache.endFrame();
+
+    // The button stops: the bottom that stands still now reaches further, so the
+    // picture is made again with it.
+    FakeFrame f4 = FakeFrame().withButton(58).withButton(20);
+    FakeFrame f5 = FakeFrame().withButton(58).withButton(21);
+    cache.beginFrame(f4.view(), f3.view());
+    cache.endFrame();
+    cache.beginFrame(f5.view(), f4.view());
+    const BackdropCache::Plan longer = cache.plan(kButtonRect);
+    EXPECT_EQ(longer.step, Step::Rebuild);
+    EXPECT_EQ(longer.quads, 4u);
+    cache.endFrame();
 }
 
 // What the picture was made of changes under the button: it is not used, and a new
