@@ -51,6 +51,16 @@ struct FakeFrame {
 
 const PixelRect kButtonRect{90, 90, 80, 80};
 
+// Two frames of the button pulsing over the still layers (kept in a and b); the second
+// is left open, its rectangles not yet planned.
+void twoPulses(BackdropCache& cache, FakeFrame& a, FakeFrame& b) {
+    a = FakeFrame().withButton(60);
+    b = FakeFrame().withButton(61);
+    cache.beginFrame(a.view(), BackdropFrame{});
+    cache.endFrame();
+    cache.beginFrame(b.view(), a.view());
+}
+
 TEST(BackdropCache, BuildsOnceTheBottomRepeatsThenUsesAndExtends) {
     BackdropCache cache;
     FakeFrame f1 = FakeFrame().withButton(60);
@@ -130,11 +140,8 @@ TEST(BackdropCache, AnyChangeBelowTheButtonStopsThePicture) {
     for (const Change& c : changes) {
         SCOPED_TRACE(c.what);
         BackdropCache cache;
-        FakeFrame a = FakeFrame().withButton(60), b = FakeFrame().withButton(61);
-        cache.beginFrame(a.view(), BackdropFrame{});
-        cache.plan(kButtonRect);
-        cache.endFrame();
-        cache.beginFrame(b.view(), a.view());
+        FakeFrame a, b;
+        twoPulses(cache, a, b);
         ASSERT_EQ(cache.plan(kButtonRect).step, Step::Rebuild);
         cache.filled(kButtonRect);
         cache.endFrame();
@@ -183,10 +190,8 @@ TEST(BackdropCache, BuildsOnlyWhenItPays) {
 
 TEST(BackdropCache, LetsThePictureGoWhenUnusedForAWhile) {
     BackdropCache cache;
-    FakeFrame a = FakeFrame().withButton(60), b = FakeFrame().withButton(61);
-    cache.beginFrame(a.view(), BackdropFrame{});
-    cache.endFrame();
-    cache.beginFrame(b.view(), a.view());
+    FakeFrame a, b;
+    twoPulses(cache, a, b);
     ASSERT_EQ(cache.plan(kButtonRect).step, Step::Rebuild);
     cache.filled(kButtonRect);
     EXPECT_FALSE(cache.endFrame());
@@ -198,10 +203,8 @@ TEST(BackdropCache, LetsThePictureGoWhenUnusedForAWhile) {
 
 TEST(BackdropCache, RectanglesOutsideTheFrameAreDrawnAsUsual) {
     BackdropCache cache;
-    FakeFrame a = FakeFrame().withButton(60), b = FakeFrame().withButton(61);
-    cache.beginFrame(a.view(), BackdropFrame{});
-    cache.endFrame();
-    cache.beginFrame(b.view(), a.view());
+    FakeFrame a, b;
+    twoPulses(cache, a, b);
     EXPECT_EQ(cache.plan(PixelRect{380, 380, 40, 40}).step, Step::Draw);
     EXPECT_EQ(cache.plan(PixelRect{10, 10, 0, 5}).step, Step::Draw);
 }
