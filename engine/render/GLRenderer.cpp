@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Texture2D.h"
@@ -35,6 +36,19 @@ varying vec2 v_uv;
 varying vec4 v_color;
 uniform sampler2D u_tex;
 void main() { gl_FragColor = texture2D(u_tex, v_uv) * v_color; }
+)";
+
+// The backdrop copied texel for texel: the coordinates need more than mediump on a tall
+// screen, where the GPU has it.
+const char* kBlitFragment = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec2 v_uv;
+uniform sampler2D u_tex;
+void main() { gl_FragColor = texture2D(u_tex, v_uv); }
 )";
 
 const char* kSolidFragment = R"(
@@ -88,12 +102,16 @@ GLRenderer::GLRenderer() {
     targetStack_.reserve(4);
     target_.world = Rect(0, 0, 1, 1);
     target_.pixels = Rect(0, 0, 1, 1);
+    // HUEDROP_BACKDROP=0 draws partial frames without the cached backdrop (for comparing).
+    if (const char* backdrop = std::getenv("HUEDROP_BACKDROP")) backdropEnabled_ = std::strcmp(backdrop, "0") != 0;
     createGLObjects();
 }
 
 GLRenderer::~GLRenderer() {
     if (textured_.id) glDeleteProgram(textured_.id);
     if (solid_.id) glDeleteProgram(solid_.id);
+    if (blit_.id) glDeleteProgram(blit_.id);
+    freeBackdrop();
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (Renderer::current() == this) Renderer::setCurrent(nullptr);
@@ -105,6 +123,9 @@ void GLRenderer::createGLObjects() {
     textured_.uTex = glGetUniformLocation(textured_.id, "u_tex");
     solid_.id = link(kVertexShader, kSolidFragment);
     solid_.uProj = glGetUniformLocation(solid_.id, "u_proj");
+    blit_.id = link(kVertexShader, kBlitFragment);
+    blit_.uProj = glGetUniformLocation(blit_.id, "u_proj");
+    blit_.uTex = glGetUniformLocation(blit_.id, "u_tex");
 
     std::vector<uint16_t> indices(size_t(kMaxQuadsPerCall) * 6);
     for (int q = 0; q < kMaxQuadsPerCall; ++q) {
@@ -130,7 +151,13 @@ void GLRenderer::resetGraphicsState() {
     pendingTexture_ = nullptr;
     textured_ = Program{};
     solid_ = Program{};
+    blit_ = Program{};
     vbo_ = ibo_ = 0;
+    // The backdrop's names went with the old context; its picture is made again when it pays.
+    backdropTex_ = backdropFbo_ = 0;
+    backdropW_ = backdropH_ = 0;
+    backdrop_.drop();
+    havePrev_ = false;
     targetStack_.clear();
     scissors_.clear();
     createGLObjects();  // the target is bound again by the next beginFrame
@@ -138,6 +165,11 @@ void GLRenderer::resetGraphicsState() {
 
 void GLRenderer::startFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
                             Color4B clear) {
+    if (fbWidth != fbWidth_ || fbHeight != fbHeight_) {  // a new size: the backdrop shows nothing of it
+        freeBackdrop();
+        backdrop_.drop();
+        havePrev_ = false;
+    }
     vertices_.clear();
     pendingTexture_ = nullptr;
     targetStack_.clear();
@@ -177,6 +209,7 @@ void GLRenderer::endFrame() {
     flush();
     lastDrawCalls_ = drawCalls_;
     lastQuads_ = quads_;
+    backdropFrameEnded();
 }
 
 void GLRenderer::beginPartialFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
@@ -207,36 +240,195 @@ void GLRenderer::drawRecordedWhole() {
 }
 
 bool GLRenderer::endPartialFrame(const std::vector<PixelRect>* rects) {
-    if (!recording_) {  // drawn whole already
+    if (!recording_) {  // drawn whole already (an offscreen target came in the middle)
         flush();
         lastDrawCalls_ = drawCalls_;
         lastQuads_ = quads_;
+        backdropFrameEnded();
+        keepFrameForBackdrop(false);
         return true;
+    }
+    frameKeys_.clear();
+    for (const Batch& b : batches_) {
+        BackdropBatch k;
+        k.texture = b.texture ? b.texture->uid() : 0;
+        k.version = b.texture ? b.texture->version() : 0;
+        k.blend = b.blend;
+        k.clipped = b.clip >= 0;
+        if (k.clipped) k.clip = clips_[size_t(b.clip)];
+        k.first = b.first;
+        k.count = b.count;
+        frameKeys_.push_back(k);
     }
     if (!rects) {
         drawRecordedWhole();
     } else {
         recording_ = false;
+        BackdropFrame now{frameKey(), frameQuads_.data(), frameQuads_.size(), frameKeys_.data(), frameKeys_.size()};
+        BackdropFrame before;
+        if (havePrev_)
+            before = BackdropFrame{prevKey_, prevQuads_.data(), prevQuads_.size(), prevKeys_.data(), prevKeys_.size()};
+        backdrop_.beginFrame(now, before);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
         glClearColor(clear_.r / 255.f, clear_.g / 255.f, clear_.b / 255.f, clear_.a / 255.f);
-        for (const PixelRect& r : *rects) {
-            if (r.area() <= 0) continue;
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(r.x, r.y, r.w, r.h);
-            glViewport(0, 0, fbWidth_, fbHeight_);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glViewport(GLint(target_.pixels.origin.x), GLint(target_.pixels.origin.y),
-                       GLsizei(target_.pixels.size.width), GLsizei(target_.pixels.size.height));
-            replay(&r);
-        }
+        for (const PixelRect& r : *rects)
+            if (r.area() > 0) drawPartialRect(r);
         glDisable(GL_SCISSOR_TEST);
     }
     flush();
     lastDrawCalls_ = drawCalls_;
     lastQuads_ = quads_;
+    backdropFrameEnded();
+    keepFrameForBackdrop(true);
     return rects == nullptr || recordedWhole_;
+}
+
+BackdropFrameKey GLRenderer::frameKey() const {
+    BackdropFrameKey k;
+    k.fbWidth = fbWidth_;
+    k.fbHeight = fbHeight_;
+    k.viewport = target_.pixels;
+    k.design = target_.world;
+    k.clear = clear_;
+    return k;
+}
+
+void GLRenderer::clearRect(const PixelRect& r) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.w, r.h);
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLRenderer::drawPartialRect(const PixelRect& r) {
+    BackdropCache::Plan plan;
+    if (backdropEnabled_) plan = backdrop_.plan(r);
+    const PixelRect& box = plan.box;
+    if (plan.step == BackdropCache::Step::Extend || plan.step == BackdropCache::Step::Rebuild) {
+        const bool sized = backdropTex_ && backdropW_ == box.w && backdropH_ == box.h;
+        const bool ready = plan.step == BackdropCache::Step::Extend ? sized : sized || makeBackdrop(box);
+        if (ready) {
+            // The prefix into the backdrop over r, with the framebuffer's viewport: the
+            // backdrop's texels are the framebuffer's pixels from its corner on.
+            glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+            clearRect(r);
+            glViewport(GLint(target_.pixels.origin.x), GLint(target_.pixels.origin.y),
+                       GLsizei(target_.pixels.size.width), GLsizei(target_.pixels.size.height));
+            replay(&r, 0, plan.quads);
+            glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+            backdrop_.filled(r);
+            plan.step = BackdropCache::Step::Use;
+        } else {
+            backdrop_.drop();
+            freeBackdrop();
+            plan = BackdropCache::Plan{};
+        }
+    }
+    if (plan.step == BackdropCache::Step::Use && !(backdropTex_ && backdropW_ == box.w && backdropH_ == box.h)) {
+        backdrop_.drop();  // the picture went (a failed allocation): draw as without one
+        plan = BackdropCache::Plan{};
+    }
+    if (plan.step == BackdropCache::Step::Use) {
+        blitBackdrop(r, box);  // every pixel of r: no clear needed
+        ++backdropRects_;
+    } else {
+        clearRect(r);
+    }
+    glViewport(GLint(target_.pixels.origin.x), GLint(target_.pixels.origin.y), GLsizei(target_.pixels.size.width),
+               GLsizei(target_.pixels.size.height));
+    replay(&r, plan.quads);
+}
+
+bool GLRenderer::makeBackdrop(const PixelRect& box) {
+    freeBackdrop();
+    if (box.area() <= 0 || !blit_.id) return false;
+    // The backdrop is RGBA8: composited there, the pixels equal the framebuffer's only if
+    // it stores colour the same way (no fewer bits, no multisampling).
+    GLint bits[4] = {0, 0, 0, 0}, samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    glGetIntegerv(GL_RED_BITS, &bits[0]);
+    glGetIntegerv(GL_GREEN_BITS, &bits[1]);
+    glGetIntegerv(GL_BLUE_BITS, &bits[2]);
+    glGetIntegerv(GL_ALPHA_BITS, &bits[3]);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (bits[0] != 8 || bits[1] != 8 || bits[2] != 8 || (bits[3] != 8 && bits[3] != 0) || samples != 0) return false;
+    glGenTextures(1, &backdropTex_);
+    glBindTexture(GL_TEXTURE_2D, backdropTex_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, box.w, box.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &backdropFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, backdropFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdropTex_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    backdropW_ = box.w;
+    backdropH_ = box.h;
+    if (!complete) freeBackdrop();
+    return complete;
+}
+
+void GLRenderer::freeBackdrop() {
+    if (backdropFbo_) glDeleteFramebuffers(1, &backdropFbo_);
+    if (backdropTex_) glDeleteTextures(1, &backdropTex_);
+    backdropFbo_ = backdropTex_ = 0;
+    backdropW_ = backdropH_ = 0;
+}
+
+void GLRenderer::blitBackdrop(const PixelRect& r, const PixelRect& box) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, r.w, r.h);
+    glViewport(0, 0, fbWidth_, fbHeight_);
+    if (boundProgram_ != blit_.id) {
+        glUseProgram(blit_.id);
+        boundProgram_ = blit_.id;
+    }
+    // Framebuffer pixels to clip space; the box's corners on texel corners, so each pixel
+    // centre samples the centre of its own texel.
+    glUniform4f(blit_.uProj, 2.f / float(fbWidth_), 2.f / float(fbHeight_), -1.f, -1.f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, backdropTex_);
+    glUniform1i(blit_.uTex, 0);
+    glDisable(GL_BLEND);
+    blendState_ = -1;  // the next batch sets its blending again
+    const float x0 = float(box.x), y0 = float(box.y), x1 = float(box.x + box.w), y1 = float(box.y + box.h);
+    const QuadVertex corners[4] = {{x0, y0, 0.f, 0.f, 255, 255, 255, 255},
+                                   {x1, y0, 1.f, 0.f, 255, 255, 255, 255},
+                                   {x0, y1, 0.f, 1.f, 255, 255, 255, 255},
+                                   {x1, y1, 1.f, 1.f, 255, 255, 255, 255}};
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(corners)), corners);
+    setVertexLayout();
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+}
+
+void GLRenderer::setBackdropEnabled(bool on) {
+    backdropEnabled_ = on;
+    if (!on) {
+        backdrop_.drop();
+        freeBackdrop();
+    }
+}
+
+void GLRenderer::keepFrameForBackdrop(bool complete) {
+    havePrev_ = complete;
+    if (!complete) return;
+    prevQuads_.swap(frameQuads_);
+    prevKeys_.swap(frameKeys_);
+    prevKey_ = frameKey();
+}
+
+void GLRenderer::backdropFrameEnded() {
+    lastBackdropRects_ = backdropRects_;
+    backdropRects_ = 0;
+    if (backdrop_.endFrame()) freeBackdrop();
 }
 
 PixelRect GLRenderer::coverPixels(const Rect& world) const {
@@ -252,9 +444,11 @@ PixelRect GLRenderer::coverPixels(const Rect& world) const {
     return PixelRect{cx0, cy0, cx1 - cx0, cy1 - cy0};
 }
 
-void GLRenderer::replay(const PixelRect* rect) {
+void GLRenderer::replay(const PixelRect* rect, size_t from, size_t to) {
     std::vector<Quad>& kept = keptQuads_;
     for (const Batch& b : batches_) {
+        const size_t lo = std::max(b.first, from), hi = std::min(b.first + b.count, to);
+        if (lo >= hi) continue;
         PixelRect scissor{};
         bool scissored = false;
         if (b.clip >= 0) {
@@ -281,8 +475,8 @@ void GLRenderer::replay(const PixelRect* rect) {
         }
         pendingTexture_ = b.texture;
         pendingBlend_ = b.blend;
-        const Quad* q = &frameQuads_[b.first];
-        size_t n = b.count;
+        const Quad* q = &frameQuads_[lo];
+        size_t n = hi - lo;
         if (rect) {
             // Quads wholly outside the rectangle cannot touch its pixels.
             kept.clear();
@@ -454,6 +648,17 @@ void GLRenderer::drawQuads(const Texture2D* texture, const Quad* quads, int coun
     }
 }
 
+void GLRenderer::setVertexLayout() {
+    const GLsizei stride = sizeof(QuadVertex);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+}
+
 void GLRenderer::flush() {
     if (recording_) return;  // drawn by endPartialFrame
     drawPending();
@@ -487,14 +692,7 @@ void GLRenderer::drawPending() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(QuadVertex)), vertices_.data());
-    const GLsizei stride = sizeof(QuadVertex);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
+    setVertexLayout();
     int quadCount = int(vertices_.size() / 4);
     glDrawElements(GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;

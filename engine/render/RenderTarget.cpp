@@ -49,6 +49,7 @@ void RenderTarget::begin(Renderer& renderer, const Rect& worldRect, std::optiona
     auto* gl = dynamic_cast<GLRenderer*>(&renderer);
     if (!gl || active_) return;  // other renderers (test doubles) draw nothing here
     active_ = gl;
+    texture_->contentChanged();
     gl->pushTarget(fbo_, width_, height_, worldRect);
     if (!clear) return;
     glDisable(GL_SCISSOR_TEST);

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/FileUtils.h"
 
@@ -16,9 +17,13 @@ std::vector<Texture2D*>& liveTextures() {
     return *live;
 }
 int decodedOnLoad = 0;
+// Texture identities and content versions come from one count that never repeats.
+std::atomic<std::uint64_t> stamps{0};
 }  // namespace
 
-Texture2D::Texture2D() { liveTextures().push_back(this); }
+Texture2D::Texture2D() : uid_(++stamps), version_(++stamps) { liveTextures().push_back(this); }
+
+void Texture2D::contentChanged() { version_ = ++stamps; }
 
 Texture2D::~Texture2D() {
     auto& live = liveTextures();
@@ -69,6 +74,7 @@ std::shared_ptr<Texture2D> Texture2D::createRenderTarget(int width, int height) 
 }
 
 bool Texture2D::upload(const unsigned char* rgba) {
+    contentChanged();
     glGenTextures(1, &name_);
     // No current context (a test without GL, or before the surface exists): the texture
     // keeps its size so layouts work, draws nothing, and gets its GL object on reload.

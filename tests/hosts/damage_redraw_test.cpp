@@ -15,10 +15,14 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GLRenderer.h"
 #include "engine/Image.h"
 #include "engine/LabelBMFont.h"
 #include "engine/Layer.h"
+#include "engine/RenderTarget.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
 #include "play/ContinueScore.h"
 #include "storage/GameData.h"
 #include "storage/sqliteDB.h"
@@ -28,9 +32,15 @@ using engine::Director;
 namespace {
 
 struct Tally {
-    int drawn = 0;    // frames that drew anything
-    int partial = 0;  // of those, drawn from damage only
+    int drawn = 0;     // frames that drew anything
+    int partial = 0;   // of those, drawn from damage only
+    int backdrop = 0;  // of those, drawn over the renderer's cached backdrop
 };
+
+int backdropRectsLastFrame() {
+    auto* gl = dynamic_cast<engine::GLRenderer*>(engine::Renderer::current());
+    return gl ? gl->backdropRectsLastFrame() : 0;
+}
 
 // The picture on the framebuffer against a whole redraw of the same moment.
 void compareWithWhole(hosts::HeadlessHost& host, const std::string& what) {
@@ -59,6 +69,7 @@ void compareFrames(hosts::HeadlessHost& host, int frames, const std::string& wha
         if (!director->drewLastFrame()) continue;
         ++tally.drawn;
         if (!director->lastFrameWhole()) ++tally.partial;
+        if (backdropRectsLastFrame() > 0) ++tally.backdrop;
         compareWithWhole(host, what + ", frame " + std::to_string(i));
         if (::testing::Test::HasFatalFailure()) return;
     }
@@ -82,11 +93,14 @@ protected:
         host = std::make_unique<hosts::HeadlessHost>(options);
         ASSERT_TRUE(host->start(createApplication())) << host->error();
     }
-    void check(int frames, const std::string& what, bool expectPartial = true) {
+    void check(int frames, const std::string& what, bool expectPartial = true, bool expectBackdrop = false) {
         Tally tally;
         compareFrames(*host, frames, what, tally);
         if (expectPartial) {
             EXPECT_GT(tally.partial, 0) << what << ": no frame was drawn from damage";
+        }
+        if (expectBackdrop) {
+            EXPECT_GT(tally.backdrop, 0) << what << ": no frame was drawn over the cached backdrop";
         }
     }
     std::unique_ptr<hosts::HeadlessHost> host;
@@ -102,11 +116,12 @@ TEST_F(DamageRedrawTest, GameScreensDrawnFromDamageEqualWholeFrames) {
         std::function<void(hosts::HeadlessHost&)> before;
         int frames;
         bool partial;
+        bool backdrop = false;  // a pulse over still things: the renderer's backdrop is used
     };
     const Moment moments[] = {
         {"splash and the fade to the menu", [](hosts::HeadlessHost&) {}, 60 * 5, false},
         {"the daily gift over the menu", [](hosts::HeadlessHost& h) { h.wait(1.5); }, 60, true},
-        {"Play pulsing", [](hosts::HeadlessHost& h) { h.tap(560, 280); }, 90, true},
+        {"Play pulsing", [](hosts::HeadlessHost& h) { h.tap(560, 280); }, 150, true},
         {"the achievement list sliding in", [](hosts::HeadlessHost& h) { ASSERT_TRUE(h.tapNode("*/0/1")); }, 30,
          true},
         {"a scroll of the achievement list",
@@ -130,19 +145,19 @@ TEST_F(DamageRedrawTest, GameScreensDrawnFromDamageEqualWholeFrames) {
              h.tap(288, 232);
          },
          90, true},
-        {"the pause dialog", [](hosts::HeadlessHost& h) { h.back(); }, 90, true},
+        {"the pause dialog, Continue pulsing", [](hosts::HeadlessHost& h) { h.back(); }, 180, true, true},
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.what);
         m.before(*host);
-        check(m.frames, m.what, m.partial);
+        check(m.frames, m.what, m.partial, m.backdrop);
         if (HasFatalFailure()) return;
     }
     // The saved board: the menu of the next start offers Continue, pulsing beside Play.
     TearDown();
     startGame(dir);
     host->wait(7);
-    check(120, "Play and Continue pulsing");
+    check(150, "Play and Continue pulsing");
     system(("rm -rf " + dir).c_str());
 }
 
@@ -240,3 +255,174 @@ TEST(DamageRedrawEngineTest, EachKindOfChangeDrawnFromDamageEqualsWholeFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node that clips what it holds, and can say its picture changed (a texture drawn into).
+class ClipNode : public engine::Node {
+public:
+    static ClipNode* create(const engine::Rect& clip) {
+        auto* n = new ClipNode();
+        n->clip_ = clip;
+        n->autorelease();
+        return n;
+    }
+    void setClip(const engine::Rect& clip) {
+        markChanged();
+        clip_ = clip;
+        markChanged();
+    }
+    void changed() { markChanged(); }
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parent) override {
+        renderer.pushScissor(clip_);
+        Node::visit(renderer, parent);
+        renderer.popScissor();
+    }
+
+private:
+    engine::Rect clip_;
+};
+
+engine::Image checker(uint8_t shade) {
+    engine::Image image;
+    image.width = image.height = 64;
+    image.rgba.resize(64 * 64 * 4);
+    for (int i = 0; i < 64 * 64; ++i) {
+        const bool dark = ((i % 64) / 8 + (i / 64) / 8) % 2;
+        uint8_t* p = &image.rgba[size_t(i) * 4];
+        p[0] = dark ? shade : 250;
+        p[1] = dark ? 40 : uint8_t(255 - shade);
+        p[2] = 90;
+        p[3] = dark ? 200 : 255;
+    }
+    return image;
+}
+
+// What lies under a pulsing button: layers, a clipped panel with a label, and a picture
+// in its own clip wholly under the button (its changes damage only pixels the backdrop
+// holds already).
+struct Backdrop {
+    engine::LayerColor* panel = nullptr;
+    ClipNode* clip = nullptr;
+    ClipNode* frame = nullptr;
+    engine::Sprite* picture = nullptr;
+    engine::LabelBMFont* label = nullptr;
+    std::shared_ptr<engine::Texture2D> texture;
+    std::unique_ptr<engine::RenderTarget> target;
+};
+
+struct BackdropCase {
+    const char* what;
+    std::function<void(hosts::HeadlessHost&, Backdrop&)> change;
+};
+
+const engine::Vec2 kPictureAt(300, 500);
+
+void replacePicture(Backdrop& b, std::shared_ptr<engine::Texture2D> texture) {
+    if (b.picture) b.picture->removeFromParent();
+    b.picture = engine::Sprite::createWithTexture(texture);
+    b.picture->setPosition(kPictureAt);
+    b.frame->addChild(b.picture);
+    b.texture = std::move(texture);
+}
+
+}  // namespace
+
+// A button pulses over still things, so the renderer draws them once into its backdrop
+// and copies it; then something under the button changes, and every frame must still
+// equal a whole redraw (the backdrop dropped or rebuilt, never shown stale).
+TEST(DamageRedrawEngineTest, ChangesUnderAPulseOverTheCachedBackdropEqualWholeFrames) {
+    const BackdropCase cases[] = {
+        {"nothing but the pulse", [](hosts::HeadlessHost&, Backdrop&) {}},
+        {"a still layer recoloured", [](hosts::HeadlessHost&, Backdrop& b) {
+             b.panel->setColor(engine::Color3B(250, 200, 0));
+         }},
+        {"the picture recoloured", [](hosts::HeadlessHost&, Backdrop& b) {
+             b.picture->setColor(engine::Color3B(90, 255, 90));
+         }},
+        {"a label's text changed", [](hosts::HeadlessHost&, Backdrop& b) {
+             ASSERT_NE(b.label, nullptr) << "the font did not load";
+             b.label->setString("7");
+         }},
+        {"the picture's texture freed and another made",
+         [](hosts::HeadlessHost&, Backdrop& b) {
+             b.picture->removeFromParent();
+             b.picture = nullptr;
+             b.texture.reset();  // the sprite was the last holder: the texture goes now
+             engine::AutoreleasePool::instance().drain();
+             replacePicture(b, engine::Texture2D::createWithImage(checker(30)));
+         }},
+        {"the picture's texture drawn into",
+         [](hosts::HeadlessHost&, Backdrop& b) {
+             b.target = engine::RenderTarget::create(64, 64);
+             ASSERT_NE(b.target, nullptr);
+             auto* renderer = engine::Renderer::current();
+             b.target->begin(*renderer, engine::Rect(0, 0, 64, 64), engine::Color4B(0, 90, 200, 255));
+             b.target->end();
+             replacePicture(b, b.target->texture());
+             Director::getInstance()->mainLoop(1.0f / 60);
+             for (int shade = 1; shade <= 3; ++shade) {  // the same quads, new pixels
+                 b.target->begin(*renderer, engine::Rect(0, 0, 64, 64),
+                                 engine::Color4B(uint8_t(60 * shade), 200, 40, 255));
+                 b.target->end();
+                 b.frame->changed();
+                 Director::getInstance()->mainLoop(1.0f / 60);
+             }
+         }},
+        {"the clip narrowed", [](hosts::HeadlessHost&, Backdrop& b) {
+             b.clip->setClip(engine::Rect(150, 380, 180, 260));
+         }},
+        {"the picture's clip narrowed", [](hosts::HeadlessHost&, Backdrop& b) {
+             b.frame->setClip(engine::Rect(kPictureAt.x - 32, kPictureAt.y - 32, 30, 64));
+         }},
+        {"a lost context", [](hosts::HeadlessHost& h, Backdrop&) {
+             EXPECT_EQ(h.replaceContext(), 0) << "textures that did not come back";
+         }},
+        {"a resize", [](hosts::HeadlessHost& h, Backdrop&) { ASSERT_TRUE(h.resize(720, 1280)); }},
+    };
+    for (const BackdropCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Backdrop b;
+        hosts::HeadlessHost host;
+        ASSERT_TRUE(host.start(new ScriptedApp([&] {
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(engine::LayerColor::create(engine::Color4B(30, 60, 90, 255), 640, 1136));
+            b.panel = engine::LayerColor::create(engine::Color4B(200, 120, 60, 220), 440, 420);
+            b.panel->setPosition(100, 320);
+            scene->addChild(b.panel);
+            b.clip = ClipNode::create(engine::Rect(90, 330, 460, 400));
+            scene->addChild(b.clip);
+            engine::FileUtils::getInstance()->setSearchPaths({"fonts"});
+            b.label = engine::LabelBMFont::create("SCORE 123456", "star_en.fnt");
+            if (b.label) {
+                b.label->setPosition(320, 520);
+                b.clip->addChild(b.label, 2);
+            }
+            b.texture = engine::Texture2D::createWithImage(checker(120));
+            b.frame = ClipNode::create(engine::Rect(kPictureAt.x - 32, kPictureAt.y - 32, 64, 64));
+            b.clip->addChild(b.frame, 1);
+            b.picture = engine::Sprite::createWithTexture(b.texture);
+            b.picture->setPosition(kPictureAt);
+            b.frame->addChild(b.picture);
+            // The dim a dialog lays over what is behind it.
+            scene->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 125), 640, 1136));
+            auto* button = engine::LayerColor::create(engine::Color4B(240, 240, 255, 230), 220, 110);
+            button->setPosition(210, 440);
+            scene->addChild(button);
+            button->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(0.3f, 1.12f), engine::ScaleTo::create(0.3f, 1.0f))));
+            return scene;
+        }))) << host.error();
+        host.frames(2);
+        Tally before;
+        compareFrames(host, 50, std::string(c.what) + ", before", before);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(before.backdrop, 0) << "the pulse never drew over the backdrop";
+        c.change(host, b);
+        if (HasFatalFailure()) return;
+        Tally after;
+        compareFrames(host, 50, c.what, after);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(after.backdrop, 0) << "the backdrop was not made again";
+    }
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/BackdropCache.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -34,6 +35,14 @@ public:
 
     int drawCallsThisFrame() const { return drawCalls_; }
     int quadsLastFrame() const { return lastQuads_; }
+
+    // The cached backdrop of partial frames (see BackdropCache): off, every partial
+    // frame clears and draws all its quads in each rectangle.
+    void setBackdropEnabled(bool on);
+    // Bytes of the backdrop's texture now held (0 when there is none).
+    std::size_t backdropBytes() const { return std::size_t(backdropW_) * std::size_t(backdropH_) * 4; }
+    // Rectangles of the last frame drawn over the backdrop (copied, or filled and copied).
+    int backdropRectsLastFrame() const { return lastBackdropRects_; }
 
     // Render targets: until popTarget, drawing goes into the framebuffer object fbo of
     // pixelW x pixelH pixels, with worldRect mapped onto all of it. Scissors pushed
@@ -79,8 +88,20 @@ private:
     void drawPending();
     PixelRect clipPixels(const Rect& world) const;
     void noteClip();
-    // Draws the recorded frame: whole (rect == nullptr) or only inside rect.
-    void replay(const PixelRect* rect);
+    // Draws recorded quads [from, to): whole (rect == nullptr) or only inside rect.
+    void replay(const PixelRect* rect, std::size_t from = 0, std::size_t to = SIZE_MAX);
+    // One rectangle of a partial frame, over the backdrop when that pays.
+    void drawPartialRect(const PixelRect& r);
+    void clearRect(const PixelRect& r);
+    // A backdrop texture of box's size with its framebuffer; false when GL cannot make it.
+    bool makeBackdrop(const PixelRect& box);
+    void freeBackdrop();
+    void blitBackdrop(const PixelRect& r, const PixelRect& box);
+    // The partial frame just recorded becomes the one the next compares with.
+    void keepFrameForBackdrop(bool complete);
+    void backdropFrameEnded();
+    BackdropFrameKey frameKey() const;
+    void setVertexLayout();
     // Something needs the GL state now (an offscreen target): the recorded part of the
     // frame is drawn whole and the rest of the frame draws directly.
     void drawRecordedWhole();
@@ -97,6 +118,20 @@ private:
 
     Program textured_;
     Program solid_;
+    Program blit_;
+
+    BackdropCache backdrop_;
+    bool backdropEnabled_ = true;
+    std::vector<BackdropBatch> frameKeys_;  // the batches of this frame as the backdrop compares them
+    std::vector<BackdropBatch> prevKeys_;
+    std::vector<Quad> prevQuads_;
+    BackdropFrameKey prevKey_;
+    bool havePrev_ = false;
+    unsigned backdropTex_ = 0;
+    unsigned backdropFbo_ = 0;
+    int backdropW_ = 0, backdropH_ = 0;
+    int backdropRects_ = 0;
+    int lastBackdropRects_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
     unsigned boundProgram_ = 0;

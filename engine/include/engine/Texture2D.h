@@ -1,6 +1,7 @@
 #pragma once
 // A GL texture with its size and where it came from, so it can be rebuilt after the
 // graphics context is lost. RGBA8, straight alpha, linear filtering, clamped edges.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,12 @@ public:
     Texture2D& operator=(const Texture2D&) = delete;
 
     unsigned glName() const { return name_; }
+    // Never the same for two textures of one process, even one made where another was freed.
+    std::uint64_t uid() const { return uid_; }
+    // Changes with every upload or render into the texture (see contentChanged).
+    std::uint64_t version() const { return version_; }
+    // Something was drawn into the texture (a render target).
+    void contentChanged();
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
@@ -66,6 +73,8 @@ private:
     bool upload(const unsigned char* rgba);
 
     unsigned name_ = 0;
+    std::uint64_t uid_ = 0;
+    std::uint64_t version_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool bottomUp_ = false;
