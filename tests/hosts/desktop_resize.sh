@@ -10,12 +10,7 @@ source "$(dirname "$0")/virtual_display.sh"
 # On a 1280 x 1024 screen the window opens 519 x 921, then takes the asked size.
 HOME="$TMP" XDG_DATA_HOME="$TMP" ASAN_OPTIONS=detect_leaks=0 "$DESKTOP" --size 640x900 >"$TMP/game.log" 2>&1 &
 GAME=$!
-WIN=""
-for _ in $(seq 100); do
-  WIN=$(xdotool search --name "Hue Drop" 2>/dev/null | head -1 || true)
-  [[ -n "$WIN" ]] && break
-  sleep 0.1
-done
+WIN=$(timeout 20 xdotool search --sync --onlyvisible --pid "$GAME" | head -1 || true)
 [[ -n "$WIN" ]] || { cat "$TMP/game.log"; echo "FAIL: no window"; exit 1; }
 sleep 3
 for size in "700 1000" "500 800" "760 1010"; do
