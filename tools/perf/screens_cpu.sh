@@ -11,7 +11,10 @@
 #          score above the first level's target; Continue, two taps on the pair, and the
 #          level ends won
 # Each screen runs twice: with the kept picture (frames drawn from damage) and with
-# HUEDROP_KEEP_PICTURE=0 (every frame whole), so the two compare.
+# HUEDROP_KEEP_PICTURE=0 (every frame whole), so the two compare. The damage-drawn figure
+# is also split by thread: the game's own (its main thread and the libraries' helpers),
+# the software renderer's (Mesa's llvmpipe threads, one a core unless LP_NUM_THREADS says
+# otherwise) and the sound device's.
 #   tools/perf/screens_cpu.sh [build dir=build] [window seconds=10]
 #   SCREENS="menu clear"      only these screens
 #   PEERS="name=command args; other=command"  also run each given command under the same
@@ -45,8 +48,33 @@ ticks() {
   done
   echo "$total"
 }
+# The game's CPU ticks split by thread: the software renderer's own threads (Mesa's
+# llvmpipe names them), the sound device's, and the rest (the game's main thread, Xlib).
+split_ticks() {  # pid: "game renderer sound"
+  local game=0 renderer=0 sound=0 task comm t
+  for task in /proc/"$1"/task/*; do
+    [[ -r "$task/stat" ]] || continue
+    comm=$(cat "$task/comm" 2>/dev/null || true)
+    t=$(awk '{print $14 + $15}' "$task/stat" 2>/dev/null || echo 0)
+    case "$comm" in
+      llvmpipe-*) renderer=$(( renderer + t ));;
+      SDLAudio*) sound=$(( sound + t ));;
+      *) game=$(( game + t ));;
+    esac
+  done
+  echo "$game $renderer $sound"
+}
 percent() { awk -v t0="$1" -v t1="$2" -v s0="$3" -v s1="$4" -v hz="$HZ" 'BEGIN { printf "%.2f", 100 * (t1 - t0) / hz / (s1 - s0) }'; }
 median() { tr ' ' '\n' | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+# The median of each column of the lines read.
+median_columns() {
+  local lines col out=()
+  lines=$(cat)
+  for col in $(seq "$(head -1 <<<"$lines" | wc -w)"); do
+    out+=("$(awk -v c="$col" '{ print $c }' <<<"$lines" | tr '\n' ' ' | median)")
+  done
+  echo "${out[*]}"
+}
 
 # A tap at design coordinates (640 x 1136, y up) on the 640 x 1136 window.
 tap() { xdotool mousemove --window "$WIN" "$1" $(( 1136 - $2 )) click 1; }
@@ -104,13 +132,16 @@ measure() {  # screen keep
   done
   [[ -n "$WIN" ]] || { echo "no window"; cat "$TMP/out.log"; exit 1; }
   "${screen}_steps"
-  local t0 t1 s0 s1
-  t0=$(ticks "$PID"); s0=$(date +%s.%N)
+  local a b s0 s1 i out=()
+  read -ra a <<<"$(split_ticks "$PID")"; s0=$(date +%s.%N)
   sleep "$WINDOW"
-  t1=$(ticks "$PID"); s1=$(date +%s.%N)
+  read -ra b <<<"$(split_ticks "$PID")"; s1=$(date +%s.%N)
   kill "$PID" 2>/dev/null || true; wait "$PID" 2>/dev/null || true; PID=""
   [[ "$keep" == 1 ]] && cp "$TMP/out.log" "$TMP/kept.log"
-  percent "$t0" "$t1" "$s0" "$s1"
+  # All threads, then the game's, the renderer's and the sound's share of it.
+  out+=("$(percent $(( a[0] + a[1] + a[2] )) $(( b[0] + b[1] + b[2] )) "$s0" "$s1")")
+  for i in 0 1 2; do out+=("$(percent "${a[i]}" "${b[i]}" "$s0" "$s1")"); done
+  echo "${out[*]}"
 }
 
 # Frames and pixels drawn per second over 5 s of the same moment, on the headless host.
@@ -126,23 +157,23 @@ drawn() {  # screen steps...
   echo "$out" | awk -F'[ ,]+' 'NR == 1 { f0 = $5; p0 = $8 } NR == 2 { printf "%.1f frames/s, %.0f pixels/s", ($5 - f0) / 5, ($8 - p0) / 5 }'
 }
 
-rounds() {  # what to run ROUNDS times, printing the median
-  local values=() _
-  for _ in $(seq "$ROUNDS"); do values+=("$("$@")"); done
-  echo "${values[*]}" | median
+rounds() {  # what to run ROUNDS times, printing the median of each figure it prints
+  local _
+  for _ in $(seq "$ROUNDS"); do "$@"; echo; done | grep . | median_columns
 }
 
 SCREENS="${SCREENS:-gift menu board pause clear}"
-printf "%-14s %12s %12s   %s\n" screen "damage cpu%" "whole cpu%" "drawn (headless, damage)"
+printf "%-14s %12s %22s %12s   %s\n" screen "damage cpu%" "(game/renderer/sound)" "whole cpu%" "drawn (headless, damage)"
 for screen in $SCREENS; do
-  damage=$(rounds measure "$screen" 1)
-  whole=$(rounds measure "$screen" 0)
+  read -ra damage <<<"$(rounds measure "$screen" 1)"
+  read -ra whole <<<"$(rounds measure "$screen" 0)"
   case "$screen" in
     gift) steps="$HEADLESS_GIFT";; menu) steps="$HEADLESS_MENU";; board) steps="$HEADLESS_BOARD";;
     pause) steps="$HEADLESS_PAUSE";; clear) steps="$HEADLESS_CLEAR";;
     *) echo "unknown screen $screen"; exit 1;;
   esac
-  printf "%-14s %12s %12s   %s\n" "$screen" "$damage" "$whole" "$(drawn "$screen" "$steps")"
+  printf "%-14s %12s %22s %12s   %s\n" "$screen" "${damage[0]}" "${damage[1]}/${damage[2]}/${damage[3]}" "${whole[0]}" \
+    "$(drawn "$screen" "$steps")"
 done
 grep -h "picture kept by" "$TMP/kept.log" 2>/dev/null | head -1 || true
 
