@@ -14,6 +14,7 @@ namespace engine {
 
 namespace {
 constexpr int kMaxQuadsPerCall = 4096;
+constexpr int kBlendOff = -2;  // blendState_ with GL_BLEND disabled
 static_assert(sizeof(Quad) == 4 * sizeof(QuadVertex), "quads are copied as runs of vertices");  // 16384 vertices: indices fit 16 bits
 
 const char* kVertexShader = R"(
@@ -104,6 +105,8 @@ GLRenderer::GLRenderer() {
     target_.pixels = Rect(0, 0, 1, 1);
     // HUEDROP_BACKDROP=0 draws partial frames without the cached backdrop (for comparing).
     if (const char* backdrop = std::getenv("HUEDROP_BACKDROP")) backdropEnabled_ = std::strcmp(backdrop, "0") != 0;
+    // HUEDROP_OPAQUE=0 blends every batch, opaque ones too (for comparing).
+    if (const char* opaque = std::getenv("HUEDROP_OPAQUE")) opaqueUnblended_ = std::strcmp(opaque, "0") != 0;
     createGLObjects();
 }
 
@@ -176,6 +179,7 @@ void GLRenderer::startFrame(int fbWidth, int fbHeight, const Rect& viewportPixel
     scissors_.clear();
     drawCalls_ = 0;
     quads_ = 0;
+    unblended_ = 0;
     // The frame goes to whatever framebuffer the host has bound (0 for a window, an
     // FBO for the headless context).
     GLint bound = 0;
@@ -209,6 +213,7 @@ void GLRenderer::endFrame() {
     flush();
     lastDrawCalls_ = drawCalls_;
     lastQuads_ = quads_;
+    lastUnblended_ = unblended_;
     backdropFrameEnded();
 }
 
@@ -244,6 +249,7 @@ bool GLRenderer::endPartialFrame(const std::vector<PixelRect>* rects) {
         flush();
         lastDrawCalls_ = drawCalls_;
         lastQuads_ = quads_;
+        lastUnblended_ = unblended_;
         backdropFrameEnded();
         keepFrameForBackdrop(false);
         return true;
@@ -280,6 +286,7 @@ bool GLRenderer::endPartialFrame(const std::vector<PixelRect>* rects) {
     flush();
     lastDrawCalls_ = drawCalls_;
     lastQuads_ = quads_;
+    lastUnblended_ = unblended_;
     backdropFrameEnded();
     keepFrameForBackdrop(true);
     return rects == nullptr || recordedWhole_;
@@ -395,7 +402,7 @@ void GLRenderer::blitBackdrop(const PixelRect& r, const PixelRect& box) {
     glBindTexture(GL_TEXTURE_2D, backdropTex_);
     glUniform1i(blit_.uTex, 0);
     glDisable(GL_BLEND);
-    blendState_ = -1;  // the next batch sets its blending again
+    blendState_ = kBlendOff;
     const float x0 = float(box.x), y0 = float(box.y), x1 = float(box.x + box.w), y1 = float(box.y + box.h);
     const QuadVertex corners[4] = {{x0, y0, 0.f, 0.f, 255, 255, 255, 255},
                                    {x1, y0, 1.f, 0.f, 255, 255, 255, 255},
@@ -664,6 +671,16 @@ void GLRenderer::flush() {
     drawPending();
 }
 
+// Straight alpha with source alpha 1 writes the source colour and alpha 1, premultiplied
+// writes the source: blending changes nothing. Additive adds to what is there.
+bool GLRenderer::coversWhatIsUnder() const {
+    if (pendingBlend_ == BlendMode::Additive) return false;
+    if (pendingTexture_ && !pendingTexture_->isOpaque()) return false;
+    for (const QuadVertex& v : vertices_)
+        if (v.a != 255) return false;
+    return true;
+}
+
 void GLRenderer::drawPending() {
     if (vertices_.empty()) return;
     if (pendingTexture_ && pendingTexture_->glName() == 0) {
@@ -678,17 +695,23 @@ void GLRenderer::drawPending() {
         glBindTexture(GL_TEXTURE_2D, pendingTexture_->glName());
         glUniform1i(prog.uTex, 0);
     }
-    int blend = int(pendingBlend_);
+    const bool opaque = opaqueUnblended_ && coversWhatIsUnder();
+    const int blend = opaque ? kBlendOff : int(pendingBlend_);
     if (blendState_ != blend) {
-        glEnable(GL_BLEND);
-        if (pendingBlend_ == BlendMode::Additive)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else if (pendingBlend_ == BlendMode::Premultiplied)
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        else  // straight alpha; the destination alpha stays meaningful for render targets
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (opaque) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            if (pendingBlend_ == BlendMode::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else if (pendingBlend_ == BlendMode::Premultiplied)
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else  // straight alpha; the destination alpha stays meaningful for render targets
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
         blendState_ = blend;
     }
+    if (opaque) ++unblended_;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vertices_.size() * sizeof(QuadVertex)), vertices_.data());

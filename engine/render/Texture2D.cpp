@@ -19,11 +19,23 @@ std::vector<Texture2D*>& liveTextures() {
 int decodedOnLoad = 0;
 // Texture identities and content versions come from one count that never repeats.
 std::atomic<std::uint64_t> stamps{0};
+
+// Every alpha byte of w x h RGBA pixels is 255; stops at the first that is not.
+bool allOpaque(const unsigned char* rgba, int width, int height) {
+    if (!rgba) return false;
+    const size_t texels = size_t(width) * size_t(height);
+    for (size_t i = 0; i < texels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
 }  // namespace
 
 Texture2D::Texture2D() : uid_(++stamps), version_(++stamps) { liveTextures().push_back(this); }
 
-void Texture2D::contentChanged() { version_ = ++stamps; }
+void Texture2D::contentChanged() {
+    version_ = ++stamps;
+    opaque_ = false;  // what was drawn in may be transparent
+}
 
 Texture2D::~Texture2D() {
     auto& live = liveTextures();
@@ -75,6 +87,7 @@ std::shared_ptr<Texture2D> Texture2D::createRenderTarget(int width, int height) 
 
 bool Texture2D::upload(const unsigned char* rgba) {
     contentChanged();
+    opaque_ = allOpaque(rgba, width_, height_);
     glGenTextures(1, &name_);
     // No current context (a test without GL, or before the surface exists): the texture
     // keeps its size so layouts work, draws nothing, and gets its GL object on reload.

@@ -161,6 +161,59 @@ TEST_F(DamageRedrawTest, GameScreensDrawnFromDamageEqualWholeFrames) {
     system(("rm -rf " + dir).c_str());
 }
 
+// The game's screens drawn whole with opaque batches unblended, and again with every
+// batch blended: the same pixels, and the rule does apply to them.
+TEST_F(DamageRedrawTest, GameScreensDrawnWithoutBlendingOpaqueBatchesEqualBlendedOnes) {
+    startGame();
+    auto* gl = dynamic_cast<engine::GLRenderer*>(engine::Renderer::current());
+    ASSERT_NE(gl, nullptr);
+    struct Moment {
+        const char* what;
+        std::function<void(hosts::HeadlessHost&)> before;
+    };
+    const Moment moments[] = {
+        {"the splash", [](hosts::HeadlessHost& h) { h.frames(30); }},
+        {"the menu", [](hosts::HeadlessHost& h) { h.frames(60 * 5); }},
+        {"the daily gift over the menu", [](hosts::HeadlessHost& h) { h.wait(1.5); }},
+        {"Play pulsing", [](hosts::HeadlessHost& h) {
+             h.tap(560, 280);
+             h.frames(60);
+         }},
+        {"the transition to the board", [](hosts::HeadlessHost& h) {
+             h.tap(320, 468);
+             h.frames(20);
+         }},
+        {"the board with a selection", [](hosts::HeadlessHost& h) {
+             h.frames(60 * 8);
+             h.tap(32, 232);
+             h.frames(10);
+         }},
+        {"the pause dialog", [](hosts::HeadlessHost& h) {
+             h.back();
+             h.frames(60);
+         }},
+    };
+    int unblended = 0;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        m.before(*host);
+        gl->setOpaqueUnblended(true);
+        Director::getInstance()->drawWholeFrame();
+        glFlush();
+        const engine::Image ruled = host->capture();
+        unblended += gl->unblendedDrawsLastFrame();
+        gl->setOpaqueUnblended(false);
+        Director::getInstance()->drawWholeFrame();
+        glFlush();
+        const engine::Image blended = host->capture();
+        EXPECT_EQ(gl->unblendedDrawsLastFrame(), 0);
+        gl->setOpaqueUnblended(true);
+        ASSERT_EQ(ruled.rgba.size(), blended.rgba.size());
+        EXPECT_TRUE(ruled.rgba == blended.rgba);
+    }
+    EXPECT_GT(unblended, 0) << "no batch of the game's screens was drawn unblended";
+}
+
 // The engine's own kinds of change, each alone in a scene over a busy backdrop.
 struct EngineCase {
     const char* what;

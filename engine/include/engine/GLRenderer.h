@@ -36,6 +36,13 @@ public:
     int drawCallsThisFrame() const { return drawCalls_; }
     int quadsLastFrame() const { return lastQuads_; }
 
+    // A batch that covers what is under it (an opaque texture or none, every vertex at
+    // alpha 255, straight or premultiplied alpha) is drawn with blending off: the same
+    // pixels for less work. Off, every batch is blended.
+    void setOpaqueUnblended(bool on) { opaqueUnblended_ = on; }
+    // Draw calls of the last frame made with blending off.
+    int unblendedDrawsLastFrame() const { return lastUnblended_; }
+
     // The cached backdrop of partial frames (see BackdropCache): off, every partial
     // frame clears and draws all its quads in each rectangle.
     void setBackdropEnabled(bool on);
@@ -102,6 +109,8 @@ private:
     void backdropFrameEnded();
     BackdropFrameKey frameKey() const;
     void setVertexLayout();
+    // The pending batch hides everything under it wherever it draws (see setOpaqueUnblended).
+    bool coversWhatIsUnder() const;
     // Something needs the GL state now (an offscreen target): the recorded part of the
     // frame is drawn whole and the rest of the frame draws directly.
     void drawRecordedWhole();
@@ -135,7 +144,8 @@ private:
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
     unsigned boundProgram_ = 0;
-    int blendState_ = -1;
+    int blendState_ = -1;  // the BlendMode set, kBlendOff, or -1 when not known
+    bool opaqueUnblended_ = true;
 
     std::vector<QuadVertex> vertices_;  // pending quads, capacity kept between frames
     const Texture2D* pendingTexture_ = nullptr;
@@ -149,6 +159,8 @@ private:
     int quads_ = 0;
     int lastDrawCalls_ = 0;
     int lastQuads_ = 0;
+    int unblended_ = 0;
+    int lastUnblended_ = 0;
 };
 
 }  // namespace engine

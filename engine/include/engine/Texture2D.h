@@ -32,8 +32,11 @@ public:
     std::uint64_t uid() const { return uid_; }
     // Changes with every upload or render into the texture (see contentChanged).
     std::uint64_t version() const { return version_; }
-    // Something was drawn into the texture (a render target).
+    // Something was drawn into the texture (a render target); it is no longer known opaque.
     void contentChanged();
+    // Every texel of the last upload has alpha 255, so drawing it at full opacity needs
+    // no blending. False for storage without pixels and once something is drawn into it.
+    bool isOpaque() const { return opaque_; }
     int pixelsWide() const { return width_; }
     int pixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
@@ -78,6 +81,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool bottomUp_ = false;
+    bool opaque_ = false;
     std::string fileName_;
     std::vector<uint8_t> keptPixels_;  // only for textures made from memory
 };
