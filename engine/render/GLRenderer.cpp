@@ -161,6 +161,7 @@ void GLRenderer::resetGraphicsState() {
     backdropW_ = backdropH_ = 0;
     backdrop_.drop();
     havePrev_ = false;
+    prevShown_ = false;
     targetStack_.clear();
     scissors_.clear();
     createGLObjects();  // the target is bound again by the next beginFrame
@@ -172,6 +173,7 @@ void GLRenderer::startFrame(int fbWidth, int fbHeight, const Rect& viewportPixel
         freeBackdrop();
         backdrop_.drop();
         havePrev_ = false;
+        prevShown_ = false;
     }
     vertices_.clear();
     pendingTexture_ = nullptr;
@@ -196,6 +198,7 @@ void GLRenderer::startFrame(int fbWidth, int fbHeight, const Rect& viewportPixel
 void GLRenderer::beginFrame(int fbWidth, int fbHeight, const Rect& viewportPixels, const Rect& designRect,
                             Color4B clear) {
     startFrame(fbWidth, fbHeight, viewportPixels, designRect, clear);
+    prevShown_ = false;  // this frame is not recorded
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -254,18 +257,7 @@ bool GLRenderer::endPartialFrame(const std::vector<PixelRect>* rects) {
         keepFrameForBackdrop(false);
         return true;
     }
-    frameKeys_.clear();
-    for (const Batch& b : batches_) {
-        BackdropBatch k;
-        k.texture = b.texture ? b.texture->uid() : 0;
-        k.version = b.texture ? b.texture->version() : 0;
-        k.blend = b.blend;
-        k.clipped = b.clip >= 0;
-        if (k.clipped) k.clip = clips_[size_t(b.clip)];
-        k.first = b.first;
-        k.count = b.count;
-        frameKeys_.push_back(k);
-    }
+    frameKeys_ = recordedKeys();
     if (!rects) {
         drawRecordedWhole();
     } else {
@@ -290,6 +282,103 @@ bool GLRenderer::endPartialFrame(const std::vector<PixelRect>* rects) {
     backdropFrameEnded();
     keepFrameForBackdrop(true);
     return rects == nullptr || recordedWhole_;
+}
+
+std::vector<BackdropBatch> GLRenderer::recordedKeys() const {
+    std::vector<BackdropBatch> keys;
+    keys.reserve(batches_.size());
+    for (const Batch& b : batches_) {
+        BackdropBatch k;
+        k.texture = b.texture ? b.texture->uid() : 0;
+        k.version = b.texture ? b.texture->version() : 0;
+        k.blend = b.blend;
+        k.clipped = b.clip >= 0;
+        if (k.clipped) k.clip = clips_[size_t(b.clip)];
+        k.first = b.first;
+        k.count = b.count;
+        keys.push_back(k);
+    }
+    return keys;
+}
+
+namespace {
+// A quad's extent in world coordinates.
+Rect quadBounds(const Quad& q) {
+    float x0 = q.v[0].x, x1 = x0, y0 = q.v[0].y, y1 = y0;
+    for (const QuadVertex& v : q.v) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool sameQuad(const Quad& a, const Quad& b) { return std::memcmp(&a, &b, sizeof(Quad)) == 0; }
+}  // namespace
+
+bool GLRenderer::unchangedUnderCover(const PixelRect& rect) const {
+    if (!recording_ || !prevShown_ || rect.area() <= 0 || !(prevKey_ == frameKey())) return false;
+    // The topmost quad of this frame that paints every pixel of rect opaquely: straight or
+    // premultiplied blending of an opaque source writes the source, so nothing beneath shows.
+    size_t cover = SIZE_MAX;
+    for (size_t bi = batches_.size(); bi-- > 0 && cover == SIZE_MAX;) {
+        const Batch& b = batches_[bi];
+        if (b.blend == BlendMode::Additive) continue;
+        if (b.clip >= 0) {
+            const PixelRect c = clipPixels(clips_[size_t(b.clip)]);
+            if (c.x > rect.x || c.y > rect.y || c.x + c.w < rect.x + rect.w || c.y + c.h < rect.y + rect.h) continue;
+        }
+        if (b.texture && b.texture->glName() == 0) continue;  // drawn as nothing
+        for (size_t i = b.first + b.count; i-- > b.first;) {
+            const Quad& q = frameQuads_[i];
+            // An upright rectangle (corners bottom-left, bottom-right, top-left, top-right).
+            if (!(q.v[0].y == q.v[1].y && q.v[2].y == q.v[3].y && q.v[0].x == q.v[2].x && q.v[1].x == q.v[3].x))
+                continue;
+            if (q.v[0].a != 255 || q.v[1].a != 255 || q.v[2].a != 255 || q.v[3].a != 255) continue;
+            // Every pixel centre of rect lies at least half a pixel inside the quad.
+            const Rect px = worldToPixels(quadBounds(q));
+            if (!(px.getMinX() <= float(rect.x) && px.getMinY() <= float(rect.y) &&
+                  px.getMaxX() >= float(rect.x + rect.w) && px.getMaxY() >= float(rect.y + rect.h)))
+                continue;
+            if (b.texture) {
+                float u0 = q.v[0].u, u1 = u0, v0 = q.v[0].v, v1 = v0;
+                for (const QuadVertex& v : q.v) {
+                    u0 = std::min(u0, v.u);
+                    u1 = std::max(u1, v.u);
+                    v0 = std::min(v0, v.v);
+                    v1 = std::max(v1, v.v);
+                }
+                if (!b.texture->opaqueWithin(u0, v0, u1, v1)) continue;
+            }
+            cover = i;
+            break;
+        }
+    }
+    if (cover == SIZE_MAX) return false;
+    // What reaches rect from the cover up, in each frame: the same quads drawn the same way.
+    const std::vector<BackdropBatch> keys = recordedKeys();
+    auto reaching = [&](const std::vector<Quad>& quads, const std::vector<BackdropBatch>& batches, size_t from) {
+        std::vector<std::pair<const BackdropBatch*, const Quad*>> out;
+        for (const BackdropBatch& b : batches)
+            for (size_t i = std::max(b.first, from); i < b.first + b.count; ++i)
+                if (overlaps(coverPixels(quadBounds(quads[i])), rect)) out.emplace_back(&b, &quads[i]);
+        return out;
+    };
+    const auto now = reaching(frameQuads_, keys, cover);
+    const auto before = reaching(prevQuads_, prevKeys_, 0);
+    if (before.size() < now.size()) return false;
+    const size_t skip = before.size() - now.size();
+    for (size_t i = 0; i < now.size(); ++i) {
+        const auto& a = now[i];
+        const auto& b = before[skip + i];
+        if (!a.first->sameState(*b.first) || !sameQuad(*a.second, *b.second)) return false;
+    }
+    return true;
 }
 
 BackdropFrameKey GLRenderer::frameKey() const {
@@ -426,6 +515,7 @@ void GLRenderer::setBackdropEnabled(bool on) {
 
 void GLRenderer::keepFrameForBackdrop(bool complete) {
     havePrev_ = complete;
+    prevShown_ = complete;
     if (!complete) return;
     prevQuads_.swap(frameQuads_);
     prevKeys_.swap(frameKeys_);

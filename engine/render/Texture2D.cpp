@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/FileUtils.h"
 
@@ -20,14 +21,6 @@ int decodedOnLoad = 0;
 // Texture identities and content versions come from one count that never repeats.
 std::atomic<std::uint64_t> stamps{0};
 
-// Every alpha byte of w x h RGBA pixels is 255; stops at the first that is not.
-bool allOpaque(const unsigned char* rgba, int width, int height) {
-    if (!rgba) return false;
-    const size_t texels = size_t(width) * size_t(height);
-    for (size_t i = 0; i < texels; ++i)
-        if (rgba[i * 4 + 3] != 255) return false;
-    return true;
-}
 }  // namespace
 
 Texture2D::Texture2D() : uid_(++stamps), version_(++stamps) { liveTextures().push_back(this); }
@@ -35,6 +28,37 @@ Texture2D::Texture2D() : uid_(++stamps), version_(++stamps) { liveTextures().pus
 void Texture2D::contentChanged() {
     version_ = ++stamps;
     opaque_ = false;  // what was drawn in may be transparent
+    opaqueBlocks_.clear();
+}
+
+void Texture2D::noteOpacity(const unsigned char* rgba) {
+    opaqueBlocks_.clear();
+    if (!rgba || width_ <= 0 || height_ <= 0) return;
+    blocksWide_ = (width_ + kOpacityBlock - 1) / kOpacityBlock;
+    blocksHigh_ = (height_ + kOpacityBlock - 1) / kOpacityBlock;
+    opaqueBlocks_.assign(size_t(blocksWide_) * size_t(blocksHigh_), true);
+    for (int y = 0; y < height_; ++y) {
+        const unsigned char* row = rgba + size_t(y) * size_t(width_) * 4;
+        const size_t blockRow = size_t(y / kOpacityBlock) * size_t(blocksWide_);
+        for (int x = 0; x < width_; ++x)
+            if (row[size_t(x) * 4 + 3] != 255) opaqueBlocks_[blockRow + size_t(x / kOpacityBlock)] = false;
+    }
+    opaque_ = std::find(opaqueBlocks_.begin(), opaqueBlocks_.end(), false) == opaqueBlocks_.end();
+}
+
+bool Texture2D::opaqueWithin(float u0, float v0, float u1, float v1) const {
+    if (name_ == 0 || opaqueBlocks_.empty()) return false;
+    if (!(u0 <= u1) || !(v0 <= v1) || u0 < 0.f || v0 < 0.f || u1 > 1.f || v1 > 1.f) return false;  // NaN too
+    // One texel more on each side: linear filtering reaches the neighbours of the edge texels.
+    const int x0 = std::max(0, int(std::floor(u0 * float(width_))) - 1);
+    const int y0 = std::max(0, int(std::floor(v0 * float(height_))) - 1);
+    const int x1 = std::min(width_, int(std::ceil(u1 * float(width_))) + 1);
+    const int y1 = std::min(height_, int(std::ceil(v1 * float(height_))) + 1);
+    if (x1 <= x0 || y1 <= y0) return false;
+    for (int by = y0 / kOpacityBlock; by <= (y1 - 1) / kOpacityBlock; ++by)
+        for (int bx = x0 / kOpacityBlock; bx <= (x1 - 1) / kOpacityBlock; ++bx)
+            if (!opaqueBlocks_[size_t(by) * size_t(blocksWide_) + size_t(bx)]) return false;
+    return true;
 }
 
 Texture2D::~Texture2D() {
@@ -87,7 +111,9 @@ std::shared_ptr<Texture2D> Texture2D::createRenderTarget(int width, int height) 
 
 bool Texture2D::upload(const unsigned char* rgba) {
     contentChanged();
-    opaque_ = allOpaque(rgba, width_, height_);
+    // Render targets' rows are bottom-up and are drawn into: their opacity is never known.
+    opaque_ = false;
+    if (!bottomUp_) noteOpacity(rgba);
     glGenTextures(1, &name_);
     // No current context (a test without GL, or before the surface exists): the texture
     // keeps its size so layouts work, draws nothing, and gets its GL object on reload.

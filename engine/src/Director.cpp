@@ -199,8 +199,9 @@ void Director::drawScene(bool whole) {
         region_.add(renderer->newDamage());
         std::vector<PixelRect> own;
         for (const Rect& r : region_.rects()) {
+            // A change under something opaque that is drawn as before shows nothing.
             const PixelRect px = renderer->coverPixels(r);
-            if (px.area() > 0) own.push_back(px);
+            if (px.area() > 0 && !renderer->unchangedUnderCover(px)) own.push_back(px);
         }
         std::vector<PixelRect> all = own;
         for (int i = 0; i < age - 1; ++i)

@@ -22,6 +22,7 @@
 #include "engine/RenderTarget.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "play/ContinueScore.h"
 #include "storage/GameData.h"
@@ -120,7 +121,8 @@ TEST_F(DamageRedrawTest, GameScreensDrawnFromDamageEqualWholeFrames) {
     };
     const Moment moments[] = {
         {"splash and the fade to the menu", [](hosts::HeadlessHost&) {}, 60 * 5, false},
-        {"the daily gift over the menu", [](hosts::HeadlessHost& h) { h.wait(1.5); }, 60, true},
+        // Play pulses under the gift's opaque panel: nothing changes on the screen.
+        {"the daily gift over the menu", [](hosts::HeadlessHost& h) { h.wait(1.5); }, 60, false},
         {"Play pulsing", [](hosts::HeadlessHost& h) { h.tap(560, 280); }, 150, true},
         {"the achievement list sliding in", [](hosts::HeadlessHost& h) { ASSERT_TRUE(h.tapNode("*/0/1")); }, 30,
          true},
@@ -477,5 +479,167 @@ TEST(DamageRedrawEngineTest, ChangesUnderAPulseOverTheCachedBackdropEqualWholeFr
         compareFrames(host, 50, c.what, after);
         if (HasFatalFailure()) return;
         EXPECT_GT(after.backdrop, 0) << "the backdrop was not made again";
+    }
+}
+
+namespace {
+
+// A 64 x 64 picture, opaque but for its right half when halfClear (alpha 0 there).
+engine::Image opaquePicture(bool halfClear) {
+    engine::Image image;
+    image.width = image.height = 64;
+    image.rgba.resize(64 * 64 * 4);
+    for (int i = 0; i < 64 * 64; ++i) {
+        uint8_t* p = &image.rgba[size_t(i) * 4];
+        p[0] = uint8_t(i % 64 * 4);
+        p[1] = 140;
+        p[2] = uint8_t(i / 64 * 4);
+        p[3] = halfClear && i % 64 >= 32 ? 0 : 255;
+    }
+    return image;
+}
+
+// A sprite of part of a picture, stretched over (170, 430)-(470, 630): the pulse's reach and more.
+engine::Sprite* stretched(const engine::Image& image, const engine::Rect& part) {
+    engine::Sprite* s = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(image), part);
+    s->setAnchorPoint(engine::Vec2(0, 0));
+    s->setPosition(170, 430);
+    s->setScaleX(300 / part.size.width);
+    s->setScaleY(200 / part.size.height);
+    return s;
+}
+
+engine::LayerColor* coverLayer(uint8_t alpha = 255, float height = 200) {
+    auto* layer = engine::LayerColor::create(engine::Color4B(40, 120, 200, alpha), 300, height);
+    layer->setPosition(170, 430);
+    return layer;
+}
+
+struct CoverCase {
+    const char* what;
+    std::function<engine::Node*(engine::Node* scene)> cover;  // adds the cover over the pulse
+    bool hidden;                                              // the pulse shows nothing
+    std::function<void(engine::Node* cover)> change = nullptr;  // then this lets something show
+};
+
+}  // namespace
+
+// A pulse under something opaque changes no pixel: while the cover holds nothing is
+// drawn, and the picture stays equal to a whole redraw; whatever lets the pulse show, or
+// changes the cover or what lies over it, draws again, equal to whole frames.
+TEST(DamageRedrawEngineTest, APulseUnderSomethingOpaqueDrawsNothingUntilItShows) {
+    const CoverCase cases[] = {
+        {"an opaque layer", [](engine::Node* s) { return s->addChild(coverLayer()), s->getChildren().back(); }, true},
+        {"an opaque picture",
+         [](engine::Node* s) {
+             s->addChild(stretched(opaquePicture(false), engine::Rect(0, 0, 64, 64)));
+             return s->getChildren().back();
+         },
+         true},
+        {"the opaque half of a picture",
+         [](engine::Node* s) {
+             s->addChild(stretched(opaquePicture(true), engine::Rect(0, 0, 24, 64)));
+             return s->getChildren().back();
+         },
+         true},
+        {"a part of a picture that reaches its clear half",
+         [](engine::Node* s) {
+             s->addChild(stretched(opaquePicture(true), engine::Rect(0, 0, 40, 64)));
+             return s->getChildren().back();
+         },
+         false},
+        {"a layer one step from opaque", [](engine::Node* s) { return s->addChild(coverLayer(254)), s->getChildren().back(); },
+         false},
+        {"an opaque picture drawn additive",
+         [](engine::Node* s) {
+             engine::Sprite* p = stretched(opaquePicture(false), engine::Rect(0, 0, 64, 64));
+             p->setBlendMode(engine::BlendMode::Additive);
+             s->addChild(p);
+             return s->getChildren().back();
+         },
+         false},
+        {"a layer a little short of the pulse's reach",
+         [](engine::Node* s) { return s->addChild(coverLayer(255, 154)), s->getChildren().back(); }, false},
+        {"a layer turned a degree",
+         [](engine::Node* s) {
+             engine::LayerColor* l = coverLayer();
+             l->setRotation(1);
+             s->addChild(l);
+             return s->getChildren().back();
+         },
+         false},
+        {"a layer clipped short of the pulse",
+         [](engine::Node* s) {
+             ClipNode* clip = ClipNode::create(engine::Rect(0, 0, 640, 560));
+             clip->addChild(coverLayer());
+             s->addChild(clip);
+             return s->getChildren().back();
+         },
+         false},
+        {"an opaque layer, then it moves off",
+         [](engine::Node* s) { return s->addChild(coverLayer()), s->getChildren().back(); }, true,
+         [](engine::Node* c) { c->setPosition(420, 430); }},
+        {"an opaque layer, then it fades",
+         [](engine::Node* s) { return s->addChild(coverLayer()), s->getChildren().back(); }, true,
+         [](engine::Node* c) { c->setOpacity(200); }},
+        {"an opaque layer, then a layer over it is recoloured",
+         [](engine::Node* s) {
+             engine::LayerColor* l = coverLayer();
+             l->addChild(engine::LayerColor::create(engine::Color4B(250, 250, 0, 120), 120, 60), 1, 9);
+             s->addChild(l);
+             return s->getChildren().back();
+         },
+         true,
+         [](engine::Node* c) {
+             static_cast<engine::LayerColor*>(c->getChildByTag(9))->setColor(engine::Color3B(0, 250, 0));
+         }},
+        {"an opaque picture, then its texture is drawn again with a clear half",
+         [](engine::Node* s) {
+             s->addChild(stretched(opaquePicture(false), engine::Rect(0, 0, 24, 64)));
+             return s->getChildren().back();
+         },
+         true,
+         [](engine::Node* c) {
+             static_cast<engine::Sprite*>(c)->setDisplayFrame(engine::SpriteFrame::fromTexture(
+                 engine::Texture2D::createWithImage(opaquePicture(true)), engine::Rect(0, 0, 40, 64)));
+         }},
+    };
+    for (const CoverCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Node* cover = nullptr;
+        hosts::HeadlessHost host;
+        ASSERT_TRUE(host.start(new ScriptedApp([&] {
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(engine::LayerColor::create(engine::Color4B(30, 60, 90, 255), 640, 1136));
+            auto* pulse = engine::LayerColor::create(engine::Color4B(240, 200, 60, 230), 200, 100);
+            pulse->setPosition(220, 480);
+            scene->addChild(pulse);
+            pulse->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(0.3f, 1.12f), engine::ScaleTo::create(0.3f, 1.0f))));
+            cover = c.cover(scene);
+            return scene;
+        }))) << host.error();
+        host.frames(3);
+        if (c.hidden) {
+            // No whole redraw to compare with until the end: it would be the frame drawn last.
+            int drawn = 0;
+            for (int i = 0; i < 60; ++i) {
+                host.frames(1);
+                drawn += Director::getInstance()->drewLastFrame();
+            }
+            EXPECT_EQ(drawn, 0) << "a frame was drawn though the pulse is hidden";
+            if (!c.change) compareWithWhole(host, std::string(c.what) + ", hidden");
+        } else {
+            Tally tally;
+            compareFrames(host, 60, c.what, tally);
+            EXPECT_GT(tally.partial, 0) << "the pulse shows: it must be drawn";
+        }
+        if (HasFatalFailure()) return;
+        if (!c.change) continue;
+        c.change(cover);
+        Tally after;
+        compareFrames(host, 60, std::string(c.what) + ", after the change", after);
+        if (HasFatalFailure()) return;
+        EXPECT_GT(after.drawn, 0);
     }
 }

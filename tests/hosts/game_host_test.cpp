@@ -122,12 +122,21 @@ TEST_F(GameHostTest, AnInvitingPulseDrawsEveryOtherFrame) {
     struct Case {
         const char* name;
         std::function<void()> reach;
+        bool hidden = false;  // the pulse lies under an opaque panel: nothing to draw
     };
     const Case cases[] = {
+        {"the main menu's Play under the first start's daily gift",
+         [this] {
+             start({}, true);
+             host->wait(4);  // the entrance and the gift's panel over Play
+         },
+         true},
         {"the main menu's Play",
          [this] {
              start({}, true);
-             host->wait(4);  // the entrance and the first start's daily gift
+             host->wait(4);
+             host->tap(560, 280);  // the gift taken
+             host->wait(1);
          }},
         {"the pause dialog's Continue",
          [this] {
@@ -149,9 +158,13 @@ TEST_F(GameHostTest, AnInvitingPulseDrawsEveryOtherFrame) {
             inARow = drew ? inARow + 1 : 0;
             longestRun = std::max(longestRun, inARow);
         }
-        EXPECT_EQ(longestRun, 1) << "never two frames in a row";
-        EXPECT_GE(drawn, 110) << "about 12 of each cycle's 36 frames: the pulse goes on";
-        EXPECT_LE(drawn, 130);
+        if (c.hidden) {
+            EXPECT_EQ(drawn, 0);
+        } else {
+            EXPECT_EQ(longestRun, 1) << "never two frames in a row";
+            EXPECT_GE(drawn, 110) << "about 12 of each cycle's 36 frames: the pulse goes on";
+            EXPECT_LE(drawn, 130);
+        }
         TearDown();
     }
 }

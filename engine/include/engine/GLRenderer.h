@@ -32,6 +32,7 @@ public:
                            Color4B clear) override;
     bool endPartialFrame(const std::vector<PixelRect>* rects) override;
     PixelRect coverPixels(const Rect& world) const override;
+    bool unchangedUnderCover(const PixelRect& rect) const override;
 
     int drawCallsThisFrame() const { return drawCalls_; }
     int quadsLastFrame() const { return lastQuads_; }
@@ -106,6 +107,8 @@ private:
     void blitBackdrop(const PixelRect& r, const PixelRect& box);
     // The partial frame just recorded becomes the one the next compares with.
     void keepFrameForBackdrop(bool complete);
+    // The recorded batches as the backdrop and the cover test compare them.
+    std::vector<BackdropBatch> recordedKeys() const;
     void backdropFrameEnded();
     BackdropFrameKey frameKey() const;
     void setVertexLayout();
@@ -136,6 +139,7 @@ private:
     std::vector<Quad> prevQuads_;
     BackdropFrameKey prevKey_;
     bool havePrev_ = false;
+    bool prevShown_ = false;  // prevQuads_ are the frame drawn last, not an older one
     unsigned backdropTex_ = 0;
     unsigned backdropFbo_ = 0;
     int backdropW_ = 0, backdropH_ = 0;

@@ -81,6 +81,11 @@ public:
     }
     // World (design) rectangle to the framebuffer pixels it touches, rounded outwards.
     virtual PixelRect coverPixels(const Rect& /*world*/) const { return PixelRect{}; }
+    // After a partial frame is recorded, before it is drawn: true when the rectangle
+    // (framebuffer pixels) shows exactly what the frame drawn last showed there, because
+    // an opaque quad covers it whole and that quad and everything above it inside the
+    // rectangle are drawn as they were (a change beneath an opaque panel shows nothing).
+    virtual bool unchangedUnderCover(const PixelRect& /*rect*/) const { return false; }
 
     // ---- where things were drawn ----
     // Bounds (world coordinates, clipped to the scissor) of the quads drawn since the last

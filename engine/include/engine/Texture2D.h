@@ -43,6 +43,11 @@ public:
     const std::string& fileName() const { return fileName_; }
     // True for render targets: texture row 0 is the bottom of the picture.
     bool isBottomUp() const { return bottomUp_; }
+    // Whether every texel that sampling inside these texture coordinates can reach (a
+    // texel of margin for filtering) is opaque in what was uploaded last. False for
+    // render targets, empty storage, a texture without a GL object and coordinates
+    // outside the texture.
+    bool opaqueWithin(float u0, float v0, float u1, float v1) const;
 
     // Texture coordinate of a pixel position given from the picture's top-left corner.
     float u(float px) const { return width_ ? px / float(width_) : 0.f; }
@@ -74,6 +79,9 @@ public:
 private:
     Texture2D();
     bool upload(const unsigned char* rgba);
+    // Which blocks of texels are wholly opaque in the pixels being uploaded.
+    void noteOpacity(const unsigned char* rgba);
+    static constexpr int kOpacityBlock = 16;
 
     unsigned name_ = 0;
     std::uint64_t uid_ = 0;
@@ -84,6 +92,8 @@ private:
     bool opaque_ = false;
     std::string fileName_;
     std::vector<uint8_t> keptPixels_;  // only for textures made from memory
+    std::vector<bool> opaqueBlocks_;   // kOpacityBlock-square blocks, rows as uploaded; empty: none known
+    int blocksWide_ = 0, blocksHigh_ = 0;
 };
 
 // Textures by file name, shared by every sprite that shows them.
