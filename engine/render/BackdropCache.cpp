@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "QuadUtil.h"
+
 namespace engine {
 
 namespace {
@@ -71,14 +73,8 @@ bool BackdropCache::pays(std::size_t quads, const PixelRect& rect) const {
     const float sy = k.design.size.height != 0 ? k.viewport.size.height / k.design.size.height : 0.f;
     long long covered = 0;
     for (std::size_t i = 0; i < quads && i < now_.quadCount; ++i) {
-        const Quad& q = now_.quads[i];
-        float x0 = q.v[0].x, x1 = x0, y0 = q.v[0].y, y1 = y0;
-        for (const QuadVertex& v : q.v) {
-            x0 = std::min(x0, v.x);
-            x1 = std::max(x1, v.x);
-            y0 = std::min(y0, v.y);
-            y1 = std::max(y1, v.y);
-        }
+        const Rect b = render_detail::quadBounds(now_.quads[i]);
+        const float x0 = b.getMinX(), x1 = b.getMaxX(), y0 = b.getMinY(), y1 = b.getMaxY();
         auto px = [](float v) { return std::clamp(v, -1e6f, 1e6f); };
         const float left = px(k.viewport.origin.x + (x0 - k.design.origin.x) * sx);
         const float right = px(k.viewport.origin.x + (x1 - k.design.origin.x) * sx);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "QuadUtil.h"
 #include "engine/Texture2D.h"
 
 namespace engine {
@@ -302,17 +303,7 @@ std::vector<BackdropBatch> GLRenderer::recordedKeys() const {
 }
 
 namespace {
-// A quad's extent in world coordinates.
-Rect quadBounds(const Quad& q) {
-    float x0 = q.v[0].x, x1 = x0, y0 = q.v[0].y, y1 = y0;
-    for (const QuadVertex& v : q.v) {
-        x0 = std::min(x0, v.x);
-        x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y);
-        y1 = std::max(y1, v.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
+using render_detail::quadBounds;
 
 bool overlaps(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -346,14 +337,8 @@ bool GLRenderer::unchangedUnderCover(const PixelRect& rect) const {
                   px.getMaxX() >= float(rect.x + rect.w) && px.getMaxY() >= float(rect.y + rect.h)))
                 continue;
             if (b.texture) {
-                float u0 = q.v[0].u, u1 = u0, v0 = q.v[0].v, v1 = v0;
-                for (const QuadVertex& v : q.v) {
-                    u0 = std::min(u0, v.u);
-                    u1 = std::max(u1, v.u);
-                    v0 = std::min(v0, v.v);
-                    v1 = std::max(v1, v.v);
-                }
-                if (!b.texture->opaqueWithin(u0, v0, u1, v1)) continue;
+                const Rect uv = render_detail::quadTexBounds(q);
+                if (!b.texture->opaqueWithin(uv.getMinX(), uv.getMinY(), uv.getMaxX(), uv.getMaxY())) continue;
             }
             cover = i;
             break;
@@ -577,18 +562,8 @@ void GLRenderer::replay(const PixelRect* rect, size_t from, size_t to) {
         if (rect) {
             // Quads wholly outside the rectangle cannot touch its pixels.
             kept.clear();
-            for (size_t i = 0; i < n; ++i) {
-                float x0 = q[i].v[0].x, x1 = x0, y0 = q[i].v[0].y, y1 = y0;
-                for (const QuadVertex& v : q[i].v) {
-                    x0 = std::min(x0, v.x);
-                    x1 = std::max(x1, v.x);
-                    y0 = std::min(y0, v.y);
-                    y1 = std::max(y1, v.y);
-                }
-                const PixelRect c = coverPixels(Rect(x0, y0, x1 - x0, y1 - y0));
-                if (c.x < rect->x + rect->w && rect->x < c.x + c.w && c.y < rect->y + rect->h && rect->y < c.y + c.h)
-                    kept.push_back(q[i]);
-            }
+            for (size_t i = 0; i < n; ++i)
+                if (overlaps(coverPixels(quadBounds(q[i])), *rect)) kept.push_back(q[i]);
             q = kept.data();
             n = kept.size();
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the drawing nodes share: placing a local rectangle in the world and
 // a scratch buffer for quads that lives as long as the program (no per-frame allocation).
+#include <algorithm>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -9,6 +10,22 @@
 
 namespace engine {
 namespace render_detail {
+
+// The smallest upright rectangle holding a quad's corners by two of their coordinates.
+template <float QuadVertex::*A, float QuadVertex::*B>
+Rect cornerBounds(const Quad& q) {
+    float a0 = q.v[0].*A, a1 = a0, b0 = q.v[0].*B, b1 = b0;
+    for (const QuadVertex& v : q.v) {
+        a0 = std::min(a0, v.*A);
+        a1 = std::max(a1, v.*A);
+        b0 = std::min(b0, v.*B);
+        b1 = std::max(b1, v.*B);
+    }
+    return Rect(a0, b0, a1 - a0, b1 - b0);
+}
+// In world coordinates, and in texture coordinates (u across, v down the picture).
+inline Rect quadBounds(const Quad& q) { return cornerBounds<&QuadVertex::x, &QuadVertex::y>(q); }
+inline Rect quadTexBounds(const Quad& q) { return cornerBounds<&QuadVertex::u, &QuadVertex::v>(q); }
 
 inline void setQuadColor(Quad& q, Color4B c) {
     for (auto& v : q.v) {
