@@ -40,8 +40,13 @@ void Texture2D::noteOpacity(const unsigned char* rgba) {
     for (int y = 0; y < height_; ++y) {
         const unsigned char* row = rgba + size_t(y) * size_t(width_) * 4;
         const size_t blockRow = size_t(y / kOpacityBlock) * size_t(blocksWide_);
-        for (int x = 0; x < width_; ++x)
-            if (row[size_t(x) * 4 + 3] != 255) opaqueBlocks_[blockRow + size_t(x / kOpacityBlock)] = false;
+        for (int bx = 0; bx < blocksWide_; ++bx) {
+            // The alphas of the block's texels on this row, ANDed: 255 only if all are.
+            const int from = bx * kOpacityBlock, to = std::min(width_, from + kOpacityBlock);
+            unsigned char all = 255;
+            for (int x = from; x < to; ++x) all &= row[size_t(x) * 4 + 3];
+            if (all != 255) opaqueBlocks_[blockRow + size_t(bx)] = false;
+        }
     }
     opaque_ = std::find(opaqueBlocks_.begin(), opaqueBlocks_.end(), false) == opaqueBlocks_.end();
 }
