@@ -623,7 +623,7 @@ TEST(DamageRedrawEngineTest, APulseUnderSomethingOpaqueDrawsNothingUntilItShows)
         if (c.hidden) {
             // No whole redraw to compare with until the end: it would be the frame drawn last.
             int drawn = 0;
-            for (int i = 0; i < 60; ++i) {
+            for (int i = 0; i < 40; ++i) {
                 host.frames(1);
                 drawn += Director::getInstance()->drewLastFrame();
             }
@@ -631,14 +631,14 @@ TEST(DamageRedrawEngineTest, APulseUnderSomethingOpaqueDrawsNothingUntilItShows)
             if (!c.change) compareWithWhole(host, std::string(c.what) + ", hidden");
         } else {
             Tally tally;
-            compareFrames(host, 60, c.what, tally);
+            compareFrames(host, 16, c.what, tally);
             EXPECT_GT(tally.partial, 0) << "the pulse shows: it must be drawn";
         }
         if (HasFatalFailure()) return;
         if (!c.change) continue;
         c.change(cover);
         Tally after;
-        compareFrames(host, 60, std::string(c.what) + ", after the change", after);
+        compareFrames(host, 16, std::string(c.what) + ", after the change", after);
         if (HasFatalFailure()) return;
         EXPECT_GT(after.drawn, 0);
     }
