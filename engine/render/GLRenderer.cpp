@@ -258,7 +258,7 @@ bool GLRenderer::endPartialFrame(const std::vector<PixelRect>* rects) {
         keepFrameForBackdrop(false);
         return true;
     }
-    frameKeys_ = recordedKeys();
+    recordedKeys(frameKeys_);
     if (!rects) {
         drawRecordedWhole();
     } else {
@@ -285,9 +285,8 @@ bool GLRenderer::endPartialFrame(const std::vector<PixelRect>* rects) {
     return rects == nullptr || recordedWhole_;
 }
 
-std::vector<BackdropBatch> GLRenderer::recordedKeys() const {
-    std::vector<BackdropBatch> keys;
-    keys.reserve(batches_.size());
+void GLRenderer::recordedKeys(std::vector<BackdropBatch>& keys) const {
+    keys.clear();
     for (const Batch& b : batches_) {
         BackdropBatch k;
         k.texture = b.texture ? b.texture->uid() : 0;
@@ -299,7 +298,6 @@ std::vector<BackdropBatch> GLRenderer::recordedKeys() const {
         k.count = b.count;
         keys.push_back(k);
     }
-    return keys;
 }
 
 namespace {
@@ -346,22 +344,24 @@ bool GLRenderer::unchangedUnderCover(const PixelRect& rect) const {
     }
     if (cover == SIZE_MAX) return false;
     // What reaches rect from the cover up, in each frame: the same quads drawn the same way.
-    const std::vector<BackdropBatch> keys = recordedKeys();
-    auto reaching = [&](const std::vector<Quad>& quads, const std::vector<BackdropBatch>& batches, size_t from) {
-        std::vector<std::pair<const BackdropBatch*, const Quad*>> out;
+    recordedKeys(coverKeys_);
+    auto reaching = [&](const std::vector<Quad>& quads, const std::vector<BackdropBatch>& batches, size_t from,
+                        std::vector<ReachingQuad>& out) {
+        out.clear();
         for (const BackdropBatch& b : batches)
             for (size_t i = std::max(b.first, from); i < b.first + b.count; ++i)
-                if (overlaps(coverPixels(quadBounds(quads[i])), rect)) out.emplace_back(&b, &quads[i]);
-        return out;
+                if (overlaps(coverPixels(quadBounds(quads[i])), rect)) out.push_back({&b, &quads[i]});
     };
-    const auto now = reaching(frameQuads_, keys, cover);
-    const auto before = reaching(prevQuads_, prevKeys_, 0);
+    std::vector<ReachingQuad>& now = coverNow_;
+    std::vector<ReachingQuad>& before = coverBefore_;
+    reaching(frameQuads_, coverKeys_, cover, now);
+    reaching(prevQuads_, prevKeys_, 0, before);
     if (before.size() < now.size()) return false;
     const size_t skip = before.size() - now.size();
     for (size_t i = 0; i < now.size(); ++i) {
         const auto& a = now[i];
         const auto& b = before[skip + i];
-        if (!a.first->sameState(*b.first) || !sameQuad(*a.second, *b.second)) return false;
+        if (!a.batch->sameState(*b.batch) || !sameQuad(*a.quad, *b.quad)) return false;
     }
     return true;
 }

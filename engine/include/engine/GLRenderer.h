@@ -108,7 +108,7 @@ private:
     // The partial frame just recorded becomes the one the next compares with.
     void keepFrameForBackdrop(bool complete);
     // The recorded batches as the backdrop and the cover test compare them.
-    std::vector<BackdropBatch> recordedKeys() const;
+    void recordedKeys(std::vector<BackdropBatch>& keys) const;
     void backdropFrameEnded();
     BackdropFrameKey frameKey() const;
     void setVertexLayout();
@@ -140,6 +140,13 @@ private:
     BackdropFrameKey prevKey_;
     bool havePrev_ = false;
     bool prevShown_ = false;  // prevQuads_ are the frame drawn last, not an older one
+    // Scratch for the cover test, kept so a frame allocates nothing.
+    struct ReachingQuad {
+        const BackdropBatch* batch;
+        const Quad* quad;
+    };
+    mutable std::vector<BackdropBatch> coverKeys_;
+    mutable std::vector<ReachingQuad> coverNow_, coverBefore_;
     unsigned backdropTex_ = 0;
     unsigned backdropFbo_ = 0;
     int backdropW_ = 0, backdropH_ = 0;
