@@ -310,6 +310,14 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
 bool sameQuad(const Quad& a, const Quad& b) { return std::memcmp(&a, &b, sizeof(Quad)) == 0; }
 }  // namespace
 
+// Straight or premultiplied blending of a source at alpha 255 writes the source itself.
+static bool opaqueSource(BlendMode blend, const QuadVertex* v, size_t n) {
+    if (blend == BlendMode::Additive) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (v[i].a != 255) return false;
+    return true;
+}
+
 bool GLRenderer::unchangedUnderCover(const PixelRect& rect) const {
     if (!recording_ || !prevShown_ || rect.area() <= 0 || !(prevKey_ == frameKey())) return false;
     // The topmost quad of this frame that paints every pixel of rect opaquely: straight or
@@ -317,7 +325,6 @@ bool GLRenderer::unchangedUnderCover(const PixelRect& rect) const {
     size_t cover = SIZE_MAX;
     for (size_t bi = batches_.size(); bi-- > 0 && cover == SIZE_MAX;) {
         const Batch& b = batches_[bi];
-        if (b.blend == BlendMode::Additive) continue;
         if (b.clip >= 0) {
             const PixelRect c = clipPixels(clips_[size_t(b.clip)]);
             if (c.x > rect.x || c.y > rect.y || c.x + c.w < rect.x + rect.w || c.y + c.h < rect.y + rect.h) continue;
@@ -328,7 +335,7 @@ bool GLRenderer::unchangedUnderCover(const PixelRect& rect) const {
             // An upright rectangle (corners bottom-left, bottom-right, top-left, top-right).
             if (!(q.v[0].y == q.v[1].y && q.v[2].y == q.v[3].y && q.v[0].x == q.v[2].x && q.v[1].x == q.v[3].x))
                 continue;
-            if (q.v[0].a != 255 || q.v[1].a != 255 || q.v[2].a != 255 || q.v[3].a != 255) continue;
+            if (!opaqueSource(b.blend, q.v, 4)) continue;
             // Every pixel centre of rect lies at least half a pixel inside the quad.
             const Rect px = worldToPixels(quadBounds(q));
             if (!(px.getMinX() <= float(rect.x) && px.getMinY() <= float(rect.y) &&
@@ -739,11 +746,8 @@ void GLRenderer::flush() {
 // Straight alpha with source alpha 1 writes the source colour and alpha 1, premultiplied
 // writes the source: blending changes nothing. Additive adds to what is there.
 bool GLRenderer::coversWhatIsUnder() const {
-    if (pendingBlend_ == BlendMode::Additive) return false;
     if (pendingTexture_ && !pendingTexture_->isOpaque()) return false;
-    for (const QuadVertex& v : vertices_)
-        if (v.a != 255) return false;
-    return true;
+    return opaqueSource(pendingBlend_, vertices_.data(), vertices_.size());
 }
 
 void GLRenderer::drawPending() {
