@@ -123,7 +123,7 @@ TEST_F(DamageRedrawTest, GameScreensDrawnFromDamageEqualWholeFrames) {
         {"splash and the fade to the menu", [](hosts::HeadlessHost&) {}, 60 * 5, false},
         // Play pulses under the gift's opaque panel: nothing changes on the screen.
         {"the daily gift over the menu", [](hosts::HeadlessHost& h) { h.wait(1.5); }, 60, false},
-        {"Play pulsing", [](hosts::HeadlessHost& h) { h.tap(560, 280); }, 150, true},
+        {"Play pulsing", [](hosts::HeadlessHost& h) { h.tap(560, 280); }, 150, true, true},
         {"the achievement list sliding in", [](hosts::HeadlessHost& h) { ASSERT_TRUE(h.tapNode("*/0/1")); }, 30,
          true},
         {"a scroll of the achievement list",

@@ -161,31 +161,37 @@ TEST(BackdropCache, AnyChangeBelowTheButtonStopsThePicture) {
 }
 
 TEST(BackdropCache, BuildsOnlyWhenItPays) {
-    BackdropCache cache;
-    // One still layer under the button: copying the picture costs as much as drawing it.
-    FakeFrame a, b;
-    a.quads.resize(1);
-    a.batches.resize(1);
-    b = a;
-    a.withButton(60);
-    b.withButton(61);
-    cache.beginFrame(a.view(), BackdropFrame{});
-    cache.endFrame();
-    cache.beginFrame(b.view(), a.view());
-    EXPECT_EQ(cache.plan(kButtonRect).step, Step::Draw);
-    cache.endFrame();
-    // Three layers, but none of them reaches the rectangle.
-    FakeFrame c, d;
-    for (FakeFrame* f : {&c, &d})
-        for (int i = 0; i < 3; ++i) f->quads[size_t(i)] = rectQuad(300, 300, 100, 100);
-    c.withButton(60);
-    d.withButton(61);
-    cache.beginFrame(c.view(), b.view());
-    cache.endFrame();
-    cache.beginFrame(d.view(), c.view());
-    EXPECT_EQ(cache.plan(kButtonRect).step, Step::Draw);
-    EXPECT_FALSE(cache.holds());
-    cache.endFrame();
+    // Still quads that hold less than one rectangle of fragments cost less to draw than a
+    // copy; one whole layer is worth copying: the copy is texel for pixel, unfiltered and
+    // unblended, which a software rasteriser does far faster than a filtered layer.
+    struct Case {
+        const char* what;
+        std::vector<Quad> still;
+        bool builds;
+    };
+    const std::vector<Case> cases = {
+        {"one layer over the whole rectangle", {rectQuad(0, 0, 400, 400)}, true},
+        {"two quads that together cover it", {rectQuad(0, 0, 130, 400), rectQuad(130, 0, 270, 400)}, true},
+        {"a layer over half of it", {rectQuad(0, 0, 130, 400)}, false},
+        {"three layers, none reaching it", std::vector<Quad>(3, rectQuad(300, 300, 100, 100)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackdropCache cache;
+        FakeFrame a, b;
+        a.quads.clear();
+        a.batches.clear();
+        for (const Quad& q : c.still) a.add(q, 1);
+        b = a;
+        a.withButton(60);
+        b.withButton(61);
+        cache.beginFrame(a.view(), BackdropFrame{});
+        cache.endFrame();
+        cache.beginFrame(b.view(), a.view());
+        EXPECT_EQ(cache.plan(kButtonRect).step, c.builds ? Step::Rebuild : Step::Draw);
+        EXPECT_EQ(cache.holds(), c.builds);
+        cache.endFrame();
+    }
 }
 
 TEST(BackdropCache, LetsThePictureGoWhenUnusedForAWhile) {

@@ -65,7 +65,7 @@ public:
     // Frames in a row without using the picture before it is let go.
     static constexpr int kIdleFrames = 120;
     // Pixels of the prefix's quads inside a rectangle, in rectangle areas, for a picture to pay.
-    static constexpr int kLayersToPay = 2;
+    static constexpr int kLayersToPay = 1;
     // Rectangles the picture remembers as valid.
     static constexpr std::size_t kValidRects = 4;
 
