@@ -2,7 +2,8 @@
 # The desktop's start in a virtual X server: the first frame (the splash colour and logo)
 # is shown before the sound device is looked for, and the device still comes (on the
 # dummy driver) once it is: huedrop --report-start prints both moments in the order they
-# happened.
+# happened. The software rasteriser (Xvfb has no GPU) draws on the window's thread: it
+# starts none of its own unless LP_NUM_THREADS asks for them.
 #   desktop_start_order.sh HUEDROP
 set -euo pipefail
 DESKTOP="$1"
@@ -14,6 +15,7 @@ for _ in $(seq 100); do
   grep -q "sound device .* after the first frame" "$TMP/start.log" && break
   sleep 0.1
 done
+rasterisers=$( (grep -l "^llvmpipe-" /proc/"$GAME"/task/*/comm 2>/dev/null || true) | wc -l)
 kill -TERM "$GAME"
 wait "$GAME" || true
 GAME=
@@ -25,3 +27,18 @@ sound=$(grep -n "sound device opened after the first frame" "$TMP/start.log" | h
 (( sound > shown )) || { echo "FAIL: the sound device was reported before the first frame"; exit 1; }
 if grep -q "no sound device" "$TMP/start.log"; then echo "FAIL: the dummy sound device did not open"; exit 1; fi
 echo "first frame at line $shown, sound device at line $sound"
+(( rasterisers == 0 )) || { echo "FAIL: the software rasteriser started $rasterisers threads of its own"; exit 1; }
+
+# Asked for two, it has two.
+HOME="$TMP" XDG_DATA_HOME="$TMP" ASAN_OPTIONS=detect_leaks=0 LP_NUM_THREADS=2 "$DESKTOP" --size 320x568 --report-start >"$TMP/asked.log" 2>&1 &
+GAME=$!
+for _ in $(seq 100); do
+  grep -q "first frame shown" "$TMP/asked.log" && break
+  sleep 0.1
+done
+asked=$( (grep -l "^llvmpipe-" /proc/"$GAME"/task/*/comm 2>/dev/null || true) | wc -l)
+kill -TERM "$GAME"
+wait "$GAME" || true
+GAME=
+(( asked == 2 )) || { echo "FAIL: LP_NUM_THREADS=2 gave $asked rasteriser threads"; exit 1; }
+echo "rasteriser threads: $rasterisers by default, $asked when asked for two"

@@ -34,6 +34,18 @@ void fitToScreen(float designW, float designH, int& w, int& h) {
     w = std::max(1, static_cast<int>(designW * scale));
     h = std::max(1, static_cast<int>(designH * scale));
 }
+
+// Mesa's software rasteriser (a machine without a GPU: a VM, a remote desktop, CI) wakes
+// a thread a core for every frame it draws, however small. This game's frames are mostly
+// a button's box redrawn from damage, where those wake-ups cost more than the drawing:
+// the pulsing main menu takes 10 % of a core with 15 threads and 4.5 % drawn on the
+// calling thread, and even a whole frame costs less CPU there (the menu drawn whole 46 ->
+// 28 %), at about 11 ms for the busiest play frame instead of 2.3. So the rasteriser draws
+// on the window's own thread unless the person running the game set LP_NUM_THREADS; no
+// other driver reads it. It must be set before the driver loads, with no thread running.
+void softwareRasteriserOnThisThread() {
+    if (!SDL_getenv("LP_NUM_THREADS")) SDL_setenv("LP_NUM_THREADS", "0", 0);
+}
 }  // namespace
 
 const std::string& SdlWindow::lastError() { return errorText(); }
@@ -204,6 +216,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, float desig
         mark = now;
         return seconds;
     };
+    softwareRasteriserOnThisThread();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         setError("no display");
         return nullptr;
