@@ -64,7 +64,9 @@ public:
 
     // Frames in a row without using the picture before it is let go.
     static constexpr int kIdleFrames = 120;
-    // Pixels of the prefix's quads inside a rectangle, in rectangle areas, for a picture to pay.
+    // Pixels of the prefix's quads inside a rectangle, in rectangle areas, for a picture to
+    // pay. One: the copy is texel for pixel, unfiltered and unblended, cheaper than the
+    // filtered layer it stands for on a software rasteriser and no dearer on a GPU.
     static constexpr int kLayersToPay = 1;
     // Rectangles the picture remembers as valid.
     static constexpr std::size_t kValidRects = 4;
