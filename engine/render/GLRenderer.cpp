@@ -419,7 +419,21 @@ void GLRenderer::drawPartialRect(const PixelRect& r) {
         plan = BackdropCache::Plan{};
     }
     if (plan.step == BackdropCache::Step::Use) {
-        blitBackdrop(r, box);  // every pixel of r: no clear needed
+        // Every pixel of r but those a quad above paints opaquely: no clear needed.
+        const PixelRect core = opaqueCoreOver(r, plan.quads);
+        if (core.area() <= 0) {
+            blitBackdrop(r, box);
+        } else {
+            const PixelRect around[4] = {
+                {r.x, r.y, r.w, core.y - r.y},                                     // below
+                {r.x, core.y + core.h, r.w, r.y + r.h - (core.y + core.h)},        // above
+                {r.x, core.y, core.x - r.x, core.h},                               // left
+                {core.x + core.w, core.y, r.x + r.w - (core.x + core.w), core.h},  // right
+            };
+            for (const PixelRect& part : around)
+                if (part.w > 0 && part.h > 0) blitBackdrop(part, box);
+            backdropSkipped_ += core.area();
+        }
         ++backdropRects_;
     } else {
         clearRect(r);
@@ -427,6 +441,56 @@ void GLRenderer::drawPartialRect(const PixelRect& r) {
     glViewport(GLint(target_.pixels.origin.x), GLint(target_.pixels.origin.y), GLsizei(target_.pixels.size.width),
                GLsizei(target_.pixels.size.height));
     replay(&r, plan.quads);
+}
+
+PixelRect GLRenderer::opaqueCoreOver(const PixelRect& rect, size_t from) const {
+    PixelRect best{};
+    for (const Batch& b : batches_) {
+        if (b.first + b.count <= from) continue;
+        if (b.texture && b.texture->glName() == 0) continue;  // drawn as nothing
+        PixelRect limit = rect;
+        if (b.clip >= 0) {
+            const PixelRect c = clipPixels(clips_[size_t(b.clip)]);
+            const int x0 = std::max(c.x, rect.x), y0 = std::max(c.y, rect.y);
+            const int x1 = std::min(c.x + c.w, rect.x + rect.w), y1 = std::min(c.y + c.h, rect.y + rect.h);
+            if (x1 <= x0 || y1 <= y0) continue;
+            limit = PixelRect{x0, y0, x1 - x0, y1 - y0};
+        }
+        for (size_t i = std::max(b.first, from); i < b.first + b.count; ++i) {
+            const Quad& q = frameQuads_[i];
+            const QuadVertex* v = q.v;
+            // An upright rectangle (corners bottom-left, bottom-right, top-left, top-right)
+            // whose texture runs along its sides, unturned.
+            if (!(v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x)) continue;
+            if (!(v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v)) continue;
+            if (!opaqueSource(b.blend, v, 4) || v[0].x == v[1].x || v[0].y == v[2].y) continue;
+            // The opaque part in world units: all of the quad, or what its texture holds opaque.
+            float x0 = v[0].x, x1 = v[1].x, y0 = v[0].y, y1 = v[2].y;
+            if (b.texture) {
+                const Rect uv = render_detail::quadTexBounds(q);
+                float core[4];
+                if (!b.texture->opaqueCore(uv.getMinX(), uv.getMinY(), uv.getMaxX(), uv.getMaxY(), core)) continue;
+                const float du = v[1].u - v[0].u, dv = v[2].v - v[0].v;
+                auto atU = [&](float u) { return du != 0 ? v[0].x + (u - v[0].u) / du * (v[1].x - v[0].x) : v[0].x; };
+                auto atV = [&](float t) { return dv != 0 ? v[0].y + (t - v[0].v) / dv * (v[2].y - v[0].y) : v[0].y; };
+                x0 = atU(core[0]);
+                x1 = atU(core[2]);
+                y0 = atV(core[1]);
+                y1 = atV(core[3]);
+            }
+            // Whole pixels inside it: their centres sample only the opaque texels.
+            const Rect px = worldToPixels(Rect(std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)));
+            auto inward = [](float e, bool up) { return std::clamp(up ? std::ceil(e) : std::floor(e), -1e6f, 1e6f); };
+            const int cx0 = std::max(limit.x, int(inward(px.getMinX(), true)));
+            const int cy0 = std::max(limit.y, int(inward(px.getMinY(), true)));
+            const int cx1 = std::min(limit.x + limit.w, int(inward(px.getMaxX(), false)));
+            const int cy1 = std::min(limit.y + limit.h, int(inward(px.getMaxY(), false)));
+            if (cx1 <= cx0 || cy1 <= cy0) continue;
+            const PixelRect core{cx0, cy0, cx1 - cx0, cy1 - cy0};
+            if (core.area() > best.area()) best = core;
+        }
+    }
+    return best;
 }
 
 bool GLRenderer::makeBackdrop(const PixelRect& box) {
@@ -517,6 +581,8 @@ void GLRenderer::keepFrameForBackdrop(bool complete) {
 void GLRenderer::backdropFrameEnded() {
     lastBackdropRects_ = backdropRects_;
     backdropRects_ = 0;
+    lastBackdropSkipped_ = backdropSkipped_;
+    backdropSkipped_ = 0;
     if (backdrop_.endFrame()) freeBackdrop();
 }
 

@@ -66,6 +66,59 @@ bool Texture2D::opaqueWithin(float u0, float v0, float u1, float v1) const {
     return true;
 }
 
+bool Texture2D::opaqueCore(float u0, float v0, float u1, float v1, float core[4]) const {
+    if (name_ == 0 || opaqueBlocks_.empty()) return false;
+    if (!(u0 <= u1) || !(v0 <= v1) || u0 < 0.f || v0 < 0.f || u1 > 1.f || v1 > 1.f) return false;  // NaN too
+    const float tx0 = u0 * float(width_), tx1 = u1 * float(width_);
+    const float ty0 = v0 * float(height_), ty1 = v1 * float(height_);
+    const int bx0 = std::clamp(int(tx0) / kOpacityBlock, 0, blocksWide_ - 1);
+    const int bx1 = std::clamp((int(std::ceil(tx1)) - 1) / kOpacityBlock, bx0, blocksWide_ - 1);
+    const int by0 = std::clamp(int(ty0) / kOpacityBlock, 0, blocksHigh_ - 1);
+    const int by1 = std::clamp((int(std::ceil(ty1)) - 1) / kOpacityBlock, by0, blocksHigh_ - 1);
+    const int cols = bx1 - bx0 + 1;
+    // The largest rectangle of opaque blocks: row by row, the opaque blocks standing above
+    // each column make a histogram whose largest rectangle one pass with a stack finds.
+    thread_local std::vector<int> run, stack;  // kept: a frame that asks allocates nothing
+    run.assign(size_t(cols) + 1, 0);           // run[cols] stays 0: it empties the stack
+    long long best = 0;
+    int left = 0, right = -1, top = 0, bottom = -1;
+    for (int by = by0; by <= by1; ++by) {
+        for (int c = 0; c < cols; ++c)
+            run[size_t(c)] = opaqueBlocks_[size_t(by) * size_t(blocksWide_) + size_t(bx0 + c)] ? run[size_t(c)] + 1 : 0;
+        stack.clear();
+        for (int c = 0; c <= cols; ++c) {
+            while (!stack.empty() && run[size_t(stack.back())] >= run[size_t(c)]) {
+                const int h = run[size_t(stack.back())];
+                stack.pop_back();
+                const int from = stack.empty() ? 0 : stack.back() + 1;
+                const long long area = static_cast<long long>(h) * (c - from);
+                if (h > 0 && area > best) {
+                    best = area;
+                    left = from;
+                    right = c - 1;
+                    top = by - h + 1;
+                    bottom = by;
+                }
+            }
+            stack.push_back(c);
+        }
+    }
+    if (best == 0) return false;
+    // Inside those blocks by a texel and a half: filtering reaches a texel past the edge,
+    // and the half keeps rounding from reaching into a block that is not opaque.
+    const float margin = 1.5f;
+    const float cx0 = std::max(tx0, float((bx0 + left) * kOpacityBlock) + margin);
+    const float cx1 = std::min(tx1, float((bx0 + right + 1) * kOpacityBlock) - margin);
+    const float cy0 = std::max(ty0, float(top * kOpacityBlock) + margin);
+    const float cy1 = std::min(ty1, float((bottom + 1) * kOpacityBlock) - margin);
+    if (!(cx0 < cx1 && cy0 < cy1)) return false;
+    core[0] = cx0 / float(width_);
+    core[1] = cy0 / float(height_);
+    core[2] = cx1 / float(width_);
+    core[3] = cy1 / float(height_);
+    return opaqueWithin(core[0], core[1], core[2], core[3]);
+}
+
 Texture2D::~Texture2D() {
     auto& live = liveTextures();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());

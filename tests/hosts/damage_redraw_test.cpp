@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -641,5 +642,137 @@ TEST(DamageRedrawEngineTest, APulseUnderSomethingOpaqueDrawsNothingUntilItShows)
         compareFrames(host, 16, std::string(c.what) + ", after the change", after);
         if (HasFatalFailure()) return;
         EXPECT_GT(after.drawn, 0);
+    }
+}
+
+namespace {
+
+// A 128 x 64 picture, opaque inside a clear border of 6 texels with clear 20 x 20 corners:
+// a button's shape.
+engine::Image buttonPicture() {
+    engine::Image image;
+    image.width = 128;
+    image.height = 64;
+    image.rgba.resize(128 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x) {
+            uint8_t* p = &image.rgba[size_t(y * 128 + x) * 4];
+            const bool border = x < 6 || y < 6 || x >= 122 || y >= 58;
+            const bool corner = (x < 20 || x >= 108) && (y < 20 || y >= 44);
+            p[0] = uint8_t(x * 2);
+            p[1] = 200;
+            p[2] = uint8_t(y * 4);
+            p[3] = border || corner ? 0 : 255;
+        }
+    return image;
+}
+
+// A sprite of the picture stretched to 240 x 120, centred on its pulsing parent.
+engine::Sprite* buttonSprite(const engine::Image& image) {
+    engine::Sprite* s = engine::Sprite::createWithTexture(engine::Texture2D::createWithImage(image));
+    s->setScaleX(240.f / float(image.width));
+    s->setScaleY(120.f / float(image.height));
+    return s;
+}
+
+struct CoreCase {
+    const char* what;
+    std::function<engine::Node*()> button;  // what pulses over the backdrop
+    bool skips;                             // part of the copy is left out under it
+};
+
+}  // namespace
+
+// Over the cached backdrop, a pulsing button that paints part of its box opaquely needs
+// no copy there: the copy goes only around that part, and every frame still equals a
+// whole redraw; where the button is not surely opaque the whole box is copied.
+TEST(DamageRedrawEngineTest, AnOpaqueButtonOverTheBackdropIsCopiedAround) {
+    const CoreCase cases[] = {
+        {"an opaque picture", [] { return buttonSprite(opaquePicture(false)); }, true},
+        {"a button's shape: clear edges and corners", [] { return buttonSprite(buttonPicture()); }, true},
+        {"a picture clear on its right half", [] { return buttonSprite(opaquePicture(true)); }, true},
+        {"an opaque layer",
+         [] {
+             auto* l = engine::LayerColor::create(engine::Color4B(40, 120, 200, 255), 240, 120);
+             l->setPosition(-120, -60);
+             return l;
+         },
+         true},
+        {"the button's shape mirrored",
+         [] {
+             engine::Sprite* s = buttonSprite(buttonPicture());
+             s->setScaleX(-s->getScaleX());
+             return s;
+         },
+         true},
+        {"the button's shape clipped to its left part",
+         [] {
+             ClipNode* clip = ClipNode::create(engine::Rect(0, 0, 360, 1136));  // world units
+             clip->addChild(buttonSprite(buttonPicture()));
+             return static_cast<engine::Node*>(clip);
+         },
+         true},
+        {"an opaque picture one step from opaque",
+         [] {
+             engine::Sprite* s = buttonSprite(opaquePicture(false));
+             s->setOpacity(254);
+             return s;
+         },
+         false},
+        {"an opaque picture drawn additive",
+         [] {
+             engine::Sprite* s = buttonSprite(opaquePicture(false));
+             s->setBlendMode(engine::BlendMode::Additive);
+             return s;
+         },
+         false},
+        {"an opaque picture turned a degree",
+         [] {
+             engine::Sprite* s = buttonSprite(opaquePicture(false));
+             s->setRotation(1);
+             return s;
+         },
+         false},
+    };
+    for (const CoreCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        hosts::HeadlessHost host;
+        ASSERT_TRUE(host.start(new ScriptedApp([&] {
+            engine::Scene* scene = engine::Scene::create();
+            scene->addChild(engine::LayerColor::create(engine::Color4B(30, 60, 90, 255), 640, 1136));
+            for (int i = 0; i < 6; ++i) {  // stripes under the button
+                auto* stripe = engine::LayerColor::create(
+                    engine::Color4B(uint8_t(40 * i), 90, uint8_t(240 - 40 * i), 160), 640, 30);
+                stripe->setPosition(0, float(470 + i * 35));
+                scene->addChild(stripe);
+            }
+            engine::Node* pulse = engine::Node::create();
+            pulse->setPosition(320, 560);
+            pulse->addChild(c.button());
+            scene->addChild(pulse);
+            pulse->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(0.3f, 1.12f), engine::ScaleTo::create(0.3f, 1.0f))));
+            return scene;
+        }))) << host.error();
+        auto* gl = dynamic_cast<engine::GLRenderer*>(engine::Renderer::current());
+        ASSERT_NE(gl, nullptr);
+        host.frames(3);
+        int overBackdrop = 0;
+        long long skipped = 0;
+        for (int i = 0; i < 20; ++i) {  // the button growing
+            host.frames(1);
+            if (!Director::getInstance()->drewLastFrame()) continue;
+            overBackdrop += backdropRectsLastFrame() > 0;
+            skipped = std::max(skipped, gl->backdropPixelsSkippedLastFrame());
+            compareWithWhole(host, std::string(c.what) + ", frame " + std::to_string(i));
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_GT(overBackdrop, 0) << "the pulse never drew over the backdrop";
+        if (c.skips) {
+            EXPECT_GT(skipped, 0) << "the copy went under the opaque button too";
+            EXPECT_LT(skipped, 240 * 1.12 * 120 * 1.12) << "more left out than the button's box";
+        } else {
+            EXPECT_EQ(skipped, 0) << "the copy left out pixels the button does not surely cover";
+        }
     }
 }

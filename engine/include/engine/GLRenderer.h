@@ -51,6 +51,9 @@ public:
     std::size_t backdropBytes() const { return std::size_t(backdropW_) * std::size_t(backdropH_) * 4; }
     // Rectangles of the last frame drawn over the backdrop (copied, or filled and copied).
     int backdropRectsLastFrame() const { return lastBackdropRects_; }
+    // Pixels of the last frame's rectangles not copied from the backdrop because a quad
+    // drawn above it paints them opaquely.
+    long long backdropPixelsSkippedLastFrame() const { return lastBackdropSkipped_; }
 
     // Render targets: until popTarget, drawing goes into the framebuffer object fbo of
     // pixelW x pixelH pixels, with worldRect mapped onto all of it. Scissors pushed
@@ -105,6 +108,9 @@ private:
     bool makeBackdrop(const PixelRect& box);
     void freeBackdrop();
     void blitBackdrop(const PixelRect& r, const PixelRect& box);
+    // The largest part of rect that one quad recorded at or after index from paints
+    // opaquely (nothing under it shows there); empty when none does.
+    PixelRect opaqueCoreOver(const PixelRect& rect, std::size_t from) const;
     // The partial frame just recorded becomes the one the next compares with.
     void keepFrameForBackdrop(bool complete);
     // The recorded batches as the backdrop and the cover test compare them.
@@ -152,6 +158,8 @@ private:
     int backdropW_ = 0, backdropH_ = 0;
     int backdropRects_ = 0;
     int lastBackdropRects_ = 0;
+    long long backdropSkipped_ = 0;
+    long long lastBackdropSkipped_ = 0;
     unsigned vbo_ = 0;
     unsigned ibo_ = 0;
     unsigned boundProgram_ = 0;

@@ -48,6 +48,10 @@ public:
     // render targets, empty storage, a texture without a GL object and coordinates
     // outside the texture.
     bool opaqueWithin(float u0, float v0, float u1, float v1) const;
+    // The largest rectangle inside these texture coordinates that opaqueWithin holds for,
+    // to the texture's blocks of opacity (16 texels), as {u0, v0, u1, v1}; false when
+    // there is none. What a quad paints opaquely over whatever is under it.
+    bool opaqueCore(float u0, float v0, float u1, float v1, float core[4]) const;
 
     // Texture coordinate of a pixel position given from the picture's top-left corner.
     float u(float px) const { return width_ ? px / float(width_) : 0.f; }
