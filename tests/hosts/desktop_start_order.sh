@@ -9,16 +9,25 @@ set -euo pipefail
 DESKTOP="$1"
 source "$(dirname "$0")/virtual_display.sh"
 
-HOME="$TMP" XDG_DATA_HOME="$TMP" ASAN_OPTIONS=detect_leaks=0 "$DESKTOP" --size 320x568 --report-start >"$TMP/start.log" 2>&1 &
-GAME=$!
-for _ in $(seq 100); do
-  grep -q "sound device .* after the first frame" "$TMP/start.log" && break
-  sleep 0.1
-done
-rasterisers=$( (grep -l "^llvmpipe-" /proc/"$GAME"/task/*/comm 2>/dev/null || true) | wc -l)
-kill -TERM "$GAME"
-wait "$GAME" || true
-GAME=
+# Starts the game with its report going to LOG, waits for a line matching PATTERN, counts
+# the rasteriser's threads into RASTERISERS, and stops the game.
+run_until() {  # log pattern [VAR=value ...]
+  local log="$1" pattern="$2"
+  shift 2
+  env HOME="$TMP" XDG_DATA_HOME="$TMP" ASAN_OPTIONS=detect_leaks=0 "$@" "$DESKTOP" --size 320x568 --report-start \
+    >"$log" 2>&1 &
+  GAME=$!
+  for _ in $(seq 100); do
+    grep -q "$pattern" "$log" && break
+    sleep 0.1
+  done
+  RASTERISERS=$( (grep -l "^llvmpipe-" /proc/"$GAME"/task/*/comm 2>/dev/null || true) | wc -l)
+  kill -TERM "$GAME"
+  wait "$GAME" || true
+  GAME=
+}
+
+run_until "$TMP/start.log" "sound device .* after the first frame"
 cat "$TMP/start.log"
 shown=$(grep -n "first frame shown" "$TMP/start.log" | head -1 | cut -d: -f1)
 sound=$(grep -n "sound device opened after the first frame" "$TMP/start.log" | head -1 | cut -d: -f1)
@@ -27,18 +36,9 @@ sound=$(grep -n "sound device opened after the first frame" "$TMP/start.log" | h
 (( sound > shown )) || { echo "FAIL: the sound device was reported before the first frame"; exit 1; }
 if grep -q "no sound device" "$TMP/start.log"; then echo "FAIL: the dummy sound device did not open"; exit 1; fi
 echo "first frame at line $shown, sound device at line $sound"
-(( rasterisers == 0 )) || { echo "FAIL: the software rasteriser started $rasterisers threads of its own"; exit 1; }
+(( RASTERISERS == 0 )) || { echo "FAIL: the software rasteriser started $RASTERISERS threads of its own"; exit 1; }
 
 # Asked for two, it has two.
-HOME="$TMP" XDG_DATA_HOME="$TMP" ASAN_OPTIONS=detect_leaks=0 LP_NUM_THREADS=2 "$DESKTOP" --size 320x568 --report-start >"$TMP/asked.log" 2>&1 &
-GAME=$!
-for _ in $(seq 100); do
-  grep -q "first frame shown" "$TMP/asked.log" && break
-  sleep 0.1
-done
-asked=$( (grep -l "^llvmpipe-" /proc/"$GAME"/task/*/comm 2>/dev/null || true) | wc -l)
-kill -TERM "$GAME"
-wait "$GAME" || true
-GAME=
-(( asked == 2 )) || { echo "FAIL: LP_NUM_THREADS=2 gave $asked rasteriser threads"; exit 1; }
-echo "rasteriser threads: $rasterisers by default, $asked when asked for two"
+run_until "$TMP/asked.log" "first frame shown" LP_NUM_THREADS=2
+(( RASTERISERS == 2 )) || { echo "FAIL: LP_NUM_THREADS=2 gave $RASTERISERS rasteriser threads"; exit 1; }
+echo "rasteriser threads: none by default, two when asked for two"

@@ -13,8 +13,8 @@
 # Each screen runs twice: with the kept picture (frames drawn from damage) and with
 # HUEDROP_KEEP_PICTURE=0 (every frame whole), so the two compare. The damage-drawn figure
 # is also split by thread: the game's own (its main thread and the libraries' helpers),
-# the software renderer's (Mesa's llvmpipe threads, one a core unless LP_NUM_THREADS says
-# otherwise) and the sound device's.
+# the software renderer's (Mesa's llvmpipe threads: none, since the window has it draw on
+# its own thread, unless LP_NUM_THREADS asks for them) and the sound device's.
 #   tools/perf/screens_cpu.sh [build dir=build] [window seconds=10]
 #   SCREENS="menu clear"      only these screens
 #   PEERS="name=command args; other=command"  also run each given command under the same
