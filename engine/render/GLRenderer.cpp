@@ -307,6 +307,18 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// The pixels both hold; empty (zero size) when they do not meet.
+PixelRect intersection(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// An upright rectangle: corners bottom-left, bottom-right, top-left, top-right.
+bool upright(const Quad& q) {
+    return q.v[0].y == q.v[1].y && q.v[2].y == q.v[3].y && q.v[0].x == q.v[2].x && q.v[1].x == q.v[3].x;
+}
+
 bool sameQuad(const Quad& a, const Quad& b) { return std::memcmp(&a, &b, sizeof(Quad)) == 0; }
 }  // namespace
 
@@ -332,9 +344,7 @@ bool GLRenderer::unchangedUnderCover(const PixelRect& rect) const {
         if (b.texture && b.texture->glName() == 0) continue;  // drawn as nothing
         for (size_t i = b.first + b.count; i-- > b.first;) {
             const Quad& q = frameQuads_[i];
-            // An upright rectangle (corners bottom-left, bottom-right, top-left, top-right).
-            if (!(q.v[0].y == q.v[1].y && q.v[2].y == q.v[3].y && q.v[0].x == q.v[2].x && q.v[1].x == q.v[3].x))
-                continue;
+            if (!upright(q)) continue;
             if (!opaqueSource(b.blend, q.v, 4)) continue;
             // Every pixel centre of rect lies at least half a pixel inside the quad.
             const Rect px = worldToPixels(quadBounds(q));
@@ -448,20 +458,13 @@ PixelRect GLRenderer::opaqueCoreOver(const PixelRect& rect, size_t from) const {
     for (const Batch& b : batches_) {
         if (b.first + b.count <= from) continue;
         if (b.texture && b.texture->glName() == 0) continue;  // drawn as nothing
-        PixelRect limit = rect;
-        if (b.clip >= 0) {
-            const PixelRect c = clipPixels(clips_[size_t(b.clip)]);
-            const int x0 = std::max(c.x, rect.x), y0 = std::max(c.y, rect.y);
-            const int x1 = std::min(c.x + c.w, rect.x + rect.w), y1 = std::min(c.y + c.h, rect.y + rect.h);
-            if (x1 <= x0 || y1 <= y0) continue;
-            limit = PixelRect{x0, y0, x1 - x0, y1 - y0};
-        }
+        const PixelRect limit = b.clip >= 0 ? intersection(clipPixels(clips_[size_t(b.clip)]), rect) : rect;
+        if (limit.area() <= 0) continue;
         for (size_t i = std::max(b.first, from); i < b.first + b.count; ++i) {
             const Quad& q = frameQuads_[i];
             const QuadVertex* v = q.v;
-            // An upright rectangle (corners bottom-left, bottom-right, top-left, top-right)
-            // whose texture runs along its sides, unturned.
-            if (!(v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x)) continue;
+            // An upright rectangle whose texture runs along its sides, unturned.
+            if (!upright(q)) continue;
             if (!(v[0].u == v[2].u && v[1].u == v[3].u && v[0].v == v[1].v && v[2].v == v[3].v)) continue;
             if (!opaqueSource(b.blend, v, 4) || v[0].x == v[1].x || v[0].y == v[2].y) continue;
             // The opaque part in world units: all of the quad, or what its texture holds opaque.
@@ -612,10 +615,7 @@ void GLRenderer::replay(const PixelRect* rect, size_t from, size_t to) {
         }
         if (rect) {
             if (scissored) {
-                const int x0 = std::max(scissor.x, rect->x), y0 = std::max(scissor.y, rect->y);
-                const int x1 = std::min(scissor.x + scissor.w, rect->x + rect->w);
-                const int y1 = std::min(scissor.y + scissor.h, rect->y + rect->h);
-                scissor = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+                scissor = intersection(scissor, *rect);
             } else {
                 scissor = *rect;
                 scissored = true;
